@@ -1,0 +1,46 @@
+# Validates the build settings and writes them into one generated header.
+
+function(taskwall_check_build_settings)
+  if(NOT TASKWALL_DEFAULT_SIGN_KEY MATCHES "^[0-9a-f]+$")
+    message(FATAL_ERROR "TASKWALL_DEFAULT_SIGN_KEY must be 32 lower-case hexadecimal digits (0-9, a-f).")
+  endif()
+  string(LENGTH "${TASKWALL_DEFAULT_SIGN_KEY}" key_length)
+  if(NOT key_length EQUAL 32)
+    message(FATAL_ERROR "TASKWALL_DEFAULT_SIGN_KEY must be exactly 32 lower-case hexadecimal digits; it has ${key_length} characters.")
+  endif()
+
+  string(LENGTH "${TASKWALL_DEVICE_ID_SALT}" salt_length)
+  if(NOT salt_length EQUAL 22)
+    message(FATAL_ERROR "TASKWALL_DEVICE_ID_SALT must be exactly 22 printable ASCII characters; it has ${salt_length}.")
+  endif()
+  if(NOT TASKWALL_DEVICE_ID_SALT MATCHES "^[ -~]+$")
+    message(FATAL_ERROR "TASKWALL_DEVICE_ID_SALT may hold printable ASCII characters only (space to ~).")
+  endif()
+
+  if(NOT TASKWALL_DEFAULT_SERVER_URL MATCHES "^https?://[^/?#]+(/[^?#]*)?$")
+    message(FATAL_ERROR "TASKWALL_DEFAULT_SERVER_URL must be an http or https base URL without query or fragment.")
+  endif()
+  if(TASKWALL_DEFAULT_SERVER_URL MATCHES "/$")
+    message(FATAL_ERROR "TASKWALL_DEFAULT_SERVER_URL must not end in a slash.")
+  endif()
+  foreach(name TASKWALL_BUNDLE_ID TASKWALL_SHORT_VERSION TASKWALL_DISPLAY_NAME)
+    if("${${name}}" STREQUAL "")
+      message(FATAL_ERROR "${name} must not be empty.")
+    endif()
+  endforeach()
+endfunction()
+
+# Escapes a value for a C string literal.
+function(taskwall_c_string out value)
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(taskwall_write_build_settings_header path)
+  foreach(name TASKWALL_DEFAULT_SERVER_URL TASKWALL_DEFAULT_SIGN_KEY TASKWALL_DEVICE_ID_SALT
+               TASKWALL_BUNDLE_ID TASKWALL_SHORT_VERSION TASKWALL_DISPLAY_NAME)
+    taskwall_c_string(${name}_C "${${name}}")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.h.in ${path} @ONLY)
+endfunction()

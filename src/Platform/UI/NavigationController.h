@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform/UI/ViewController.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+// The bar on top of a navigation controller: the top screen's title, its left and right bar
+// buttons, and a back button ("返回") on pushed screens without a left item.
+class NavigationBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    void setBarTintColor(const QColor& color); // background (system 7 and later)
+    QColor barTintColor() const { return m_barTint; }
+    void setTintColor(const QColor& color);    // buttons (before system 7)
+    QColor tintColor() const { return m_tint; }
+    struct TitleTextAttributes
+    {
+        QColor textColor;
+        QColor shadowColor;
+        QPoint shadowOffset;
+        QFont font;
+    };
+    void setTitleTextAttributes(const TitleTextAttributes& attributes);
+    TitleTextAttributes titleTextAttributes() const { return m_titleAttributes; }
+
+    QString titleText() const;
+    QPushButton* leftButton() const { return m_left; }   // objectName "navigationLeftButton"
+    QPushButton* rightButton() const { return m_right; } // objectName "navigationRightButton"
+
+private:
+    friend class NavigationController;
+    QLabel* m_title = nullptr;
+    QPushButton* m_left = nullptr;
+    QPushButton* m_right = nullptr;
+    QColor m_barTint;
+    QColor m_tint;
+    TitleTextAttributes m_titleAttributes;
+};
+
+// A stack of screens with a navigation bar. Owns its screens; a popped screen is deleted
+// later (it is released when popped).
+class NavigationController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit NavigationController(ViewController* rootViewController, QObject* parent = nullptr);
+    ~NavigationController() override;
+
+    void pushViewController(ViewController* controller, bool animated);
+    ViewController* popViewControllerAnimated(bool animated);
+    void popToRootViewControllerAnimated(bool animated);
+    QList<ViewController*> viewControllers() const;
+    ViewController* topViewController() const;
+    ViewController* rootViewController() const;
+    NavigationBar* navigationBar(); // loads the view
+
+protected:
+    void loadView() override;
+    ViewController* childForAppearance() const override { return topViewController(); }
+
+private:
+    void showTop();
+    QList<QPointer<ViewController>> m_stack;
+    NavigationBar* m_bar = nullptr;
+    QStackedWidget* m_pages = nullptr;
+};
