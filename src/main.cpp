@@ -1,7 +1,37 @@
+#include "AppDelegate.h"
+#include "General/AppSettings.h"
+#include "Platform/UI/Application.h"
+
 #include <QApplication>
+
+#include <unistd.h>
+
+namespace {
+// The web engine refuses to start its sandbox as root; the program relaxes it for itself only.
+void prepareWebEngineForRoot()
+{
+    if (geteuid() != 0) {
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    }
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    prepareWebEngineForRoot();
+    // Web pages are opened later from screens; the shared context must be requested up front.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    return 0;
+    const AppSettings settings = AppSettings::fromBuild();
+    QApplication::setApplicationName(QStringLiteral("taskwall"));
+    QApplication::setApplicationDisplayName(settings.displayName);
+
+    AppDelegate appDelegate(settings);
+    return Application::sharedApplication()->run(&appDelegate);
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class BarButtonItem;
+#include "Platform/UI/BarButtonItem.h"
 class NavigationController;
 class TabBarController;
 class Window;

@@ -1,0 +1,95 @@
+// The launch: configuration, login start, libraries, window and root screens, in this order.
+#include "AppDelegate.h"
+
+#include "General/GlobalClass.h"
+#include "General/GlobalFlags.h"
+#include "General/JsonValues.h"
+#include "Platform/System/UserDefaults.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Window.h"
+#include "ViewControllers/AdWallViewController.h"
+#include "ViewControllers/ExchangeViewController.h"
+#include "ViewControllers/MoreViewController.h"
+#include "ViewControllers/UserLoginViewController.h"
+#include "ViewControllers/UserViewController.h"
+
+#include <QColor>
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& /*launchOptions*/)
+{
+    registerRemoteNotification();
+    Application::sharedApplication()->setApplicationIconBadgeNumber(0);
+
+    if (commonUserInfo() == nullptr) {
+        setCommonUserInfo(ResultInfoClass::initWithCommon());
+        restoreSavedLogin();
+    }
+
+    QString serverUrl;
+    g_isAdEnable = queryAdKeyEnable(&serverUrl);
+    commonUserInfo()->setCommon_userServerUrl(serverUrl);
+
+    if (g_isExchangeVer) {
+        startSynchronousQueryAppInfo();
+    } else {
+        commonUserInfo()->setCommon_userIsOnlineStatus(true);
+    }
+
+    m_window = new Window(Window::mainScreenBounds());
+    m_window->setBackgroundColor(Qt::white);
+    if (checkPointAvailed()) {
+        buildRootScreens();
+    }
+    m_window->makeKeyAndVisible();
+
+    if (isNeedUserLogin()) {
+        presentLoginScreen();
+    }
+    return true;
+}
+
+// The account and the password digest saved by the last successful login, each only when
+// non-empty.
+void AppDelegate::restoreSavedLogin()
+{
+    const QVariantMap saved = UserDefaults::standardUserDefaults().dictionaryForKey(QStringLiteral("AppUserInfo"));
+    const QString account = saved.value(QStringLiteral("arg1")).toString();
+    if (!account.isEmpty()) {
+        commonUserInfo()->setCommon_userInfoAccount(account);
+    }
+    const QString digest = saved.value(QStringLiteral("arg2")).toString();
+    if (!digest.isEmpty()) {
+        commonUserInfo()->setCommon_userInfoPassword(digest);
+    }
+}
+
+void AppDelegate::buildRootScreens()
+{
+    m_adVC = new AdWallViewController();
+    if (g_isExchangeVer) {
+        auto* tabs = new TabBarController();
+        tabs->setViewControllers({
+            new NavigationController(m_adVC),
+            new NavigationController(new ExchangeViewController()),
+            new NavigationController(new UserViewController()),
+            new NavigationController(new MoreViewController()),
+        });
+        m_window->setRootViewController(tabs);
+    } else {
+        m_window->setRootViewController(new NavigationController(m_adVC));
+    }
+}
+
+void AppDelegate::presentLoginScreen()
+{
+    if (m_window->rootViewController() == nullptr) {
+        return; // the service is unavailable: there is nothing to present over
+    }
+    auto* login = new UserLoginViewController();
+    login->setDelegate(this);
+    auto* navigation = new NavigationController(login);
+    // From system 7 on the bar's colour is its background tint and nothing else is set.
+    navigation->navigationBar()->setBarTintColor(QColor(246, 246, 246));
+    GlobalClass::doModalSuperVC(m_window->rootViewController(), navigation, true);
+}

@@ -1,0 +1,145 @@
+#include "General/NetWork.h"
+
+#include "General/AppCore.h"
+#include "General/JSONParse.h"
+#include "General/JsonValues.h"
+
+HttpRequestPtr NetWork::queryAppStatusWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                   HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("queryAppEnable"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::queryAppInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                 HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("queryAppInfo"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::queryUserInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                  HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("queryUserInfo"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::userLoginWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                              HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("userLogin"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+// A registration sent twice answers "account exists" for the account it has just created.
+HttpRequestPtr NetWork::userRegisterWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                 HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("userRegister"), Resend::Never, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::applyDeviceInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                    HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("uploadDeviceInfo"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::queryAppVersionInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                        HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("queryAppVersionInfo"), Resend::OnTimeout, postData,
+                            std::move(finishMethod), std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::queryPointInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                   HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("queryPointInfo"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::queryExchangeListWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                      HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("queryExchangeList"), Resend::OnTimeout, postData,
+                            std::move(finishMethod), std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::queryTaskListWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                  HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("queryTaskList"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+// A cash-out sent twice can be paid twice: one attempt only.
+HttpRequestPtr NetWork::applyExchangeInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                      HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("applySpendInfo"), Resend::Never, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+// Feedback sent twice arrives twice.
+HttpRequestPtr NetWork::applySuggestionInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                        HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("applySuggestionInfo"), Resend::Never, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+HttpRequestPtr NetWork::applyAccountInfoWithPostData(const PostData& postData, HttpCallback finishMethod,
+                                                     HttpCallback failureMethod, QObject* target)
+{
+    return requestForAction(QStringLiteral("applyAccountInfo"), Resend::OnTimeout, postData, std::move(finishMethod),
+                            std::move(failureMethod), target);
+}
+
+QByteArray NetWork::addressForAction(const QString& baseUrl, const QString& action)
+{
+    return escapeAddressForUrl(baseUrl + QLatin1String("/quenbrix.php?act=") + action);
+}
+
+HttpRequestPtr NetWork::requestForAction(const QString& action, Resend resend, const PostData& postData,
+                                         HttpCallback finishMethod, HttpCallback failureMethod, QObject* target)
+{
+    const AppCore* app = AppCore::shared();
+    const AppSettings& settings = app->settings();
+    // An address that is not a URL gives an invalid QUrl; the request then fails like an
+    // unreachable server.
+    const QUrl url = QUrl::fromEncoded(addressForAction(app->currentSeverUrl(), action), QUrl::StrictMode);
+
+    HttpRequestPtr request = HttpRequest::create(url);
+    request->setRequestMethod(QStringLiteral("POST"));
+    for (auto it = postData.cbegin(); it != postData.cend(); ++it) {
+        request->addPostValue(it.key(), it.value().isNull() ? JsonValues::emptyText() : it.value());
+    }
+    request->setTimeOutSeconds(settings.requestTimeoutSeconds);
+    request->setNumberOfTimesToRetryOnTimeout(resend == Resend::OnTimeout ? settings.requestRetriesOnTimeout : 0);
+    request->setDeadlineSeconds(settings.requestDeadlineSeconds);
+    request->setMaxResponseBytes(settings.maxResponseBytes);
+    if (target != nullptr) {
+        request->setDelegate(target);
+    }
+    request->setDidFinishCallback(std::move(finishMethod));
+    request->setDidFailCallback(std::move(failureMethod));
+    return request;
+}
+
+bool ServerAnswer::hasBytes(const HttpRequest* request)
+{
+    return request != nullptr && !request->responseData().isEmpty();
+}
+
+QString ServerAnswer::status(const QByteArray& data)
+{
+    return JsonValues::text(JSONParse::jsonParseWithData(data, QStringLiteral("status")));
+}
+
+bool ServerAnswer::isSuccess(const QByteArray& data)
+{
+    return JsonValues::isTextOne(JSONParse::jsonParseWithData(data, QStringLiteral("status")));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Platform/System/HttpRequest.h"
+
+#include <QMap>
+#include <QString>
+
+class QWidget;
+
+// The field dictionary of a request: name to text. Absent (null) values are sent as empty text.
+using PostData = QMap<QString, QString>;
+
+// Binds a member function as a request callback; the request drops it once the target is gone.
+template <class Target>
+HttpCallback selector(Target* target, void (Target::*method)(HttpRequest*))
+{
+    return [target, method](HttpRequest* request) { (target->*method)(request); };
+}
+
+// The app server's actions. Each factory returns an unstarted POST to
+// "<base URL>/quenbrix.php?act=<action>" (the base URL as the application object gives it now),
+// with every entry of the dictionary as a form field, the time-out of the settings, two retries
+// after a time-out (none for the actions that must never be sent twice), and the callbacks tied
+// to the target. The caller starts it synchronously, asynchronously or in a queue.
+class NetWork
+{
+public:
+    static HttpRequestPtr queryAppStatusWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                     HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr queryAppInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                   HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr queryUserInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                    HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr userLoginWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr userRegisterWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                   HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr applyDeviceInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                      HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr queryAppVersionInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                          HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr queryPointInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                     HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr queryExchangeListWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                        HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr queryTaskListWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                    HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr applyExchangeInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                        HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr applySuggestionInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                          HttpCallback failureMethod = {}, QObject* target = nullptr);
+    static HttpRequestPtr applyAccountInfoWithPostData(const PostData& postData, HttpCallback finishMethod = {},
+                                                       HttpCallback failureMethod = {}, QObject* target = nullptr);
+
+    // The address of an action on a base URL, percent-escaped as UTF-8.
+    static QByteArray addressForAction(const QString& baseUrl, const QString& action);
+
+    // The reachability gate: true when both the local network and the Internet can be reached;
+    // otherwise shows "亲，网络不给力哦！" on the view for 1 second and returns false.
+    static bool isReachableWithShowView(QWidget* view);
+    // "3G", "Wifi" or "Unkown", from the Internet's reachability.
+    static QString currentNetworkType();
+
+private:
+    enum class Resend { OnTimeout, Never };
+    static HttpRequestPtr requestForAction(const QString& action, Resend resend, const PostData& postData,
+                                           HttpCallback finishMethod, HttpCallback failureMethod, QObject* target);
+};
+
+// What an answer says, read the same way by every handler: it counts only with bytes; success
+// is the status text "1"; records come from "item".
+struct ServerAnswer
+{
+    static bool hasBytes(const HttpRequest* request);
+    static QString status(const QByteArray& data);      // null when absent or not text
+    static bool isSuccess(const QByteArray& data);     // status is the text "1"
+};

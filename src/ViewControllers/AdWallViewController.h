@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/UI/ViewController.h"
+
+#include <memory>
+
+namespace Ui {
+class AdWallViewController;
+}
+
+// The "任务" screen, shown with its title and tab until its list is built.
+class AdWallViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit AdWallViewController(QObject* parent = nullptr);
+    ~AdWallViewController() override;
+
+protected:
+    void loadView() override;
+
+private:
+    std::unique_ptr<Ui::AdWallViewController> ui;
+};

@@ -1,0 +1,22 @@
+#include "ViewControllers/MoreViewController.h"
+
+#include "General/Localized.h"
+
+#include "ui_MoreViewController.h"
+
+MoreViewController::MoreViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setTitle(localized("更多"));
+    tabBarItem().imageName = QStringLiteral("tab4.png");
+}
+
+MoreViewController::~MoreViewController() = default;
+
+void MoreViewController::loadView()
+{
+    ui = std::make_unique<Ui::MoreViewController>();
+    auto* view = new QWidget();
+    ui->setupUi(view);
+    setView(view);
+}

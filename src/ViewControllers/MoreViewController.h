@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/UI/ViewController.h"
+
+#include <memory>
+
+namespace Ui {
+class MoreViewController;
+}
+
+// The "更多" screen, shown with its title and tab until its list is built.
+class MoreViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit MoreViewController(QObject* parent = nullptr);
+    ~MoreViewController() override;
+
+protected:
+    void loadView() override;
+
+private:
+    std::unique_ptr<Ui::MoreViewController> ui;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/UI/ViewController.h"
+
+#include <memory>
+
+namespace Ui {
+class UserViewController;
+}
+
+// The "用户" screen, shown with its title and tab until its list is built.
+class UserViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit UserViewController(QObject* parent = nullptr);
+    ~UserViewController() override;
+
+protected:
+    void loadView() override;
+
+private:
+    std::unique_ptr<Ui::UserViewController> ui;
+};
