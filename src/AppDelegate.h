@@ -9,7 +9,7 @@
 
 #include "ViewControllers/AdWallViewController.h"
 class ViewController;
-class Window;
+#include "Platform/UI/Window.h"
 
 // The application object: runs the launch, owns the window and its root screens, answers the
 // platform's life-cycle events and remote notifications, and shows the alerts that belong to
