@@ -1,0 +1,50 @@
+#include "General/UpgradeCheck.h"
+
+#include "General/ClassMethods.h"
+#include "General/JSONParse.h"
+#include "General/JsonValues.h"
+#include "General/Localized.h"
+#include "General/NetWork.h"
+#include "Platform/System/FormBody.h"
+
+bool UpgradeCheck::evaluateAnswer(const QByteArray& data, const QString& currentVersion)
+{
+    if (data.isEmpty() || !ServerAnswer::isSuccess(data)) {
+        return false;
+    }
+    const QJsonObject record = JsonValues::lastRecord(JSONParse::jsonParseWithData(data, QStringLiteral("item")));
+    const QString version = JsonValues::text(record.value(QLatin1String("AppVersion")));
+    const QString url = JsonValues::text(record.value(QLatin1String("UpgradeUrl")));
+    const QString tip = JsonValues::text(record.value(QLatin1String("UpgradeTip")));
+    if (JsonValues::isTextOne(record.value(QLatin1String("UpgradeForce")))) {
+        m_isForceNeed = true;
+    }
+    if (JsonValues::isTextOne(record.value(QLatin1String("UpgradeOnline")))) {
+        m_isOnlineInstall = true;
+    }
+    // Versions are compared as texts: any difference is an offer, a lower one included.
+    if (version.isEmpty() || url.isEmpty() || version == currentVersion) {
+        return false;
+    }
+    m_strUpgradeUrl = url;
+    m_strUpgradeTip = tip;
+    return true;
+}
+
+QString UpgradeCheck::alertMessage() const
+{
+    if (!m_strUpgradeTip.isEmpty()) {
+        return m_strUpgradeTip;
+    }
+    return m_isForceNeed ? localized("需升级最新版本后才能使用!") : localized("发现新版本是否立即更新?");
+}
+
+QByteArray UpgradeCheck::escapedLink() const
+{
+    const QString link =
+        m_isOnlineInstall
+            ? QStringLiteral("itms-services://?action=download-manifest&url=%1")
+                  .arg(ClassMethods::smartURLForString(m_strUpgradeUrl, QStringLiteral("https")))
+            : ClassMethods::smartURLForString(m_strUpgradeUrl, QStringLiteral("http"));
+    return escapeAddressForUrl(link);
+}
