@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "Platform/System/Keychain.h"
 #include "Platform/System/UserDefaults.h"
 
 #include <QDir>
@@ -33,6 +34,9 @@ void prepareProcess()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // A test that wants the Secret Service runs in a D-Bus session of its own and asks for it;
+    // every other test keeps to the keychain file in its own XDG folders, never the real keyring.
+    Keychain::setBackendForTesting(Keychain::Backend::FileOnly);
     root() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/taskwall-test-XXXXXX"));
     pointXdgAt(root()->path() + QStringLiteral("/0"));
 }
