@@ -4,6 +4,7 @@
 #include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 #include "General/JsonValues.h"
+#include "Platform/System/DeviceFacts.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
@@ -35,6 +36,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& /*launchOptio
     } else {
         commonUserInfo()->setCommon_userIsOnlineStatus(true);
     }
+    uniqueDeviceIdentifier();
+    startLaunchOfferWalls();
 
     m_window = new Window(Window::mainScreenBounds());
     m_window->setBackgroundColor(Qt::white);
@@ -42,6 +45,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& /*launchOptio
         buildRootScreens();
     }
     m_window->makeKeyAndVisible();
+    handWindowToOfferWall(sharedAppDelegate()->window());
 
     if (isNeedUserLogin()) {
         presentLoginScreen();
@@ -58,10 +62,19 @@ void AppDelegate::restoreSavedLogin()
     if (!account.isEmpty()) {
         commonUserInfo()->setCommon_userInfoAccount(account);
     }
-    const QString digest = saved.value(QStringLiteral("arg2")).toString();
+    // The digest lives in the keychain; an older installation may have left it in "arg2",
+    // which is still read but never written.
+    QString digest;
+    if (const auto kept = GlobalClass::getItemFromKeyChainWithIdentifier(savedPasswordItemIdentifier())) {
+        digest = QString::fromUtf8(*kept);
+    }
+    if (digest.isEmpty()) {
+        digest = saved.value(QStringLiteral("arg2")).toString();
+    }
     if (!digest.isEmpty()) {
         commonUserInfo()->setCommon_userInfoPassword(digest);
     }
+    rememberRestoredLogin(commonUserInfo()->common_userInfoAccount(), commonUserInfo()->common_userInfoPassword());
 }
 
 void AppDelegate::buildRootScreens()
@@ -89,7 +102,15 @@ void AppDelegate::presentLoginScreen()
     auto* login = new UserLoginViewController();
     login->setDelegate(this);
     auto* navigation = new NavigationController(login);
-    // From system 7 on the bar's colour is its background tint and nothing else is set.
-    navigation->navigationBar()->setBarTintColor(QColor(246, 246, 246));
+    const QColor barColour(246, 246, 246);
+    NavigationBar* bar = navigation->navigationBar();
+    if (DeviceFacts::systemVersionNumber() >= 7.0) {
+        bar->setBarTintColor(barColour); // and nothing else
+    } else {
+        bar->setTintColor(barColour);
+        QFont titleFont;
+        titleFont.setPointSize(18);
+        bar->setTitleTextAttributes({Qt::black, Qt::black, QPoint(0, 0), titleFont});
+    }
     GlobalClass::doModalSuperVC(m_window->rootViewController(), navigation, true);
 }

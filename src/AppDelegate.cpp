@@ -1,7 +1,11 @@
 #include "AppDelegate.h"
 
+#include "General/GlobalClass.h"
 #include "General/JsonValues.h"
 #include "General/Localized.h"
+#include "Platform/OfferWall/WapsIdentifiers.h"
+#include "Platform/UI/ProgressHud.h"
+#include "View/LoadingView.h"
 #include "Platform/System/PushRegistry.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/UI/Window.h"
@@ -138,7 +142,71 @@ void AppDelegate::pushLocalNotification(const QString& text)
     }
 }
 
+// --- Login state ----------------------------------------------------------------------------
+
+void AppDelegate::sendLoginFailureMsg(const QString& status)
+{
+    // The login and registration screens cover the window with a busy indicator while the
+    // attempt runs; a failure must free them.
+    ProgressHud::hideHUDForView(m_window, false);
+    if (status == QLatin1String("4")) {
+        limitUseWithPrompt();
+        return;
+    }
+    QString tip;
+    if (status == QLatin1String("0")) {
+        tip = localized("数据库连接错误");
+    } else if (status == QLatin1String("2")) {
+        tip = localized("注册失败,账号已经存在");
+    } else if (status == QLatin1String("3")) {
+        tip = localized("登录失败,账号或密码错误");
+    } else {
+        tip = localized("服务器未开启或网络有问题");
+    }
+    LoadingView::showTipMsgOnView(m_window, tip, 2.0);
+}
+
+void AppDelegate::closePresentedOverRoot()
+{
+    if (m_window != nullptr) {
+        GlobalClass::dissModalSuperVC(m_window->rootViewController(), nullptr, true);
+    }
+}
+
+void AppDelegate::presentLoginScreenIfNone()
+{
+    if (m_window == nullptr || m_window->rootViewController() == nullptr
+        || m_window->rootViewController()->presentedViewController() != nullptr) {
+        return;
+    }
+    presentLoginScreen();
+}
+
+void AppDelegate::refreshHubPoint()
+{
+    if (m_adVC != nullptr) {
+        m_adVC->refreshPoint();
+    }
+}
+
+OfferWallDeviceIdentifiers AppDelegate::offerWallDeviceIdentifiers() const
+{
+    return {WapsIdentifiers::openId(), WapsIdentifiers::idfa(), WapsIdentifiers::idfv(settings().bundleIdentifier)};
+}
+
 // --- Alerts ---------------------------------------------------------------------------------
+
+void AppDelegate::checkVersionResultOnMainUI()
+{
+    upgradeCheck().showAlert(this);
+}
+
+void AppDelegate::willDismissWithButtonIndex(AlertView* alert, int buttonIndex)
+{
+    if (upgradeCheck().openLinkForAnswer(alert->tag(), buttonIndex)) {
+        Application::sharedApplication()->terminateWithStatus(0);
+    }
+}
 
 void AppDelegate::limitUseWithPrompt()
 {

@@ -47,9 +47,19 @@ public:
     void didReceiveLocalNotification(const QVariantMap& notification) override;
 
     // --- AlertViewDelegate ---
+    void willDismissWithButtonIndex(AlertView* alert, int buttonIndex) override;
     void didDismissWithButtonIndex(AlertView* alert, int buttonIndex) override;
 
+    // --- What the application object shows for the login state and the ledger ---
+    void sendLoginFailureMsg(const QString& status) override;
     void limitUseWithPrompt() override;
+    void checkVersionResultOnMainUI() override;
+    void refreshHubPoint() override;
+    OfferWallDeviceIdentifiers offerWallDeviceIdentifiers() const override;
+
+protected:
+    void closePresentedOverRoot() override;
+    void presentLoginScreenIfNone() override;
 
 private:
     void registerRemoteNotification();
@@ -57,6 +67,10 @@ private:
     void restoreSavedLogin();
     void buildRootScreens();
     void presentLoginScreen();
+    // The offer-wall libraries that start with the launch (networks 1, 4 with the analytics
+    // library, 5, 13 and 16), and network 1's full-screen window.
+    void startLaunchOfferWalls();
+    void handWindowToOfferWall(Window* window);
 
     QPointer<Window> m_window;
     QPointer<AdWallViewController> m_adVC;

@@ -3,6 +3,8 @@
 #include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 
+#include <QThread>
+
 namespace {
 AppCore* sharedInstance = nullptr;
 } // namespace
@@ -16,9 +18,21 @@ AppCore::AppCore(const AppSettings& settings, QObject* parent)
 
 AppCore::~AppCore()
 {
+    stopWorkers();
     if (sharedInstance == this) {
         sharedInstance = nullptr;
     }
+}
+
+void AppCore::stopWorkers()
+{
+    m_stopping->store(true);
+    for (const QPointer<QThread>& thread : std::as_const(m_tokenWaits)) {
+        if (thread) {
+            thread->wait();
+        }
+    }
+    m_tokenWaits.clear();
 }
 
 AppCore* AppCore::shared()
@@ -53,29 +67,7 @@ bool AppCore::checkPointAvailed()
 void AppCore::setStrDeviceToken(const QString& token)
 {
     m_strDeviceToken = token;
-    m_deviceTokenAnswered = true;
-}
-
-std::uint32_t AppCore::balance(int networkIndex) const
-{
-    if (networkIndex < 1 || networkIndex > static_cast<int>(m_balances.size())) {
-        return 0;
-    }
-    return m_balances[static_cast<std::size_t>(networkIndex - 1)];
-}
-
-void AppCore::setBalance(int networkIndex, std::uint32_t value)
-{
-    if (networkIndex < 1 || networkIndex > static_cast<int>(m_balances.size())) {
-        return;
-    }
-    m_balances[static_cast<std::size_t>(networkIndex - 1)] = value;
-}
-
-void AppCore::startAsynchronousQueryPersonInfo(bool /*isRegister*/)
-{
-    // Without an account login flow every launch needs the login screen.
-    m_isNeedUserLogin = true;
+    m_deviceTokenAnswered->store(true);
 }
 
 void AppCore::resetProcessStateForTesting()

@@ -43,6 +43,8 @@ public:
     ~AppCore() override;
 
     static AppCore* shared();
+    // Ends the threads this object started (the token waits); called before the program ends.
+    void stopWorkers();
     const AppSettings& settings() const { return m_settings; }
 
     // --- Current user ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "General/AppCore.h"
 #include "General/JSONParse.h"
 #include "General/JsonValues.h"
+#include "Platform/System/Reachability.h"
 
 HttpRequestPtr NetWork::queryAppStatusWithPostData(const PostData& postData, HttpCallback finishMethod,
                                                    HttpCallback failureMethod, QObject* target)
@@ -142,4 +143,17 @@ QString ServerAnswer::status(const QByteArray& data)
 bool ServerAnswer::isSuccess(const QByteArray& data)
 {
     return JsonValues::isTextOne(JSONParse::jsonParseWithData(data, QStringLiteral("status")));
+}
+
+QString NetWork::currentNetworkType()
+{
+    switch (Reachability::currentStatus(Reachability::Target::Internet)) {
+    case Reachability::Status::ReachableViaWWAN:
+        return QStringLiteral("3G");
+    case Reachability::Status::ReachableViaWiFi:
+        return QStringLiteral("Wifi");
+    case Reachability::Status::NotReachable:
+        break;
+    }
+    return QStringLiteral("Unkown");
 }

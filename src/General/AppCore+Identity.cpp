@@ -1,0 +1,55 @@
+// The device identifier: made once per device and kept where a reinstallation finds it again.
+#include "General/AppCore.h"
+
+#include "General/GlobalClass.h"
+#include "Platform/System/DeviceFacts.h"
+#include "Platform/System/UserDefaults.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kUserKeyDefaultsKey = QStringLiteral("AppUserKey");
+
+bool isIdentifierText(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
+    return pattern.match(text).hasMatch();
+}
+} // namespace
+
+QString AppCore::uniqueDeviceIdentifier()
+{
+    AppCore* app = shared();
+    if (!app->m_appKey.isEmpty()) {
+        return app->m_appKey;
+    }
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    // Only a well-formed identifier is taken from the settings file, which anyone may edit;
+    // anything else falls through to the keychain.
+    const QString stored = defaults.stringForKey(kUserKeyDefaultsKey);
+    if (isIdentifierText(stored)) {
+        app->m_appKey = stored;
+        return stored;
+    }
+
+    const QString bundle = app->m_settings.bundleIdentifier;
+    QString identifier;
+    if (const auto kept = GlobalClass::getItemFromKeyChainWithIdentifier(bundle)) {
+        identifier = QString::fromUtf8(*kept);
+    }
+    if (identifier.isEmpty()) {
+        QString seed;
+        if (DeviceFacts::systemVersionNumber() < 7.0) {
+            seed = GlobalClass::macAddress();
+        }
+        if (seed.isEmpty()) {
+            seed = GlobalClass::queryUniqueStrByUUID(); // no two devices share one
+        }
+        identifier = GlobalClass::stringFromMD5(bundle + seed + app->m_settings.deviceIdSalt);
+        GlobalClass::setItemToKeyChainWithIdentifier(bundle, identifier.toUtf8());
+    }
+    app->m_appKey = identifier;
+    defaults.setString(kUserKeyDefaultsKey, identifier);
+    defaults.synchronize();
+    return identifier;
+}
