@@ -41,10 +41,14 @@ QString UpgradeCheck::alertMessage() const
 
 QByteArray UpgradeCheck::escapedLink() const
 {
-    const QString link =
-        m_isOnlineInstall
-            ? QStringLiteral("itms-services://?action=download-manifest&url=%1")
-                  .arg(ClassMethods::smartURLForString(m_strUpgradeUrl, QStringLiteral("https")))
-            : ClassMethods::smartURLForString(m_strUpgradeUrl, QStringLiteral("http"));
-    return escapeAddressForUrl(link);
+    if (m_isOnlineInstall) {
+        return escapeAddressForUrl(QStringLiteral("itms-services://?action=download-manifest&url=%1")
+                                       .arg(ClassMethods::smartURLForString(m_strUpgradeUrl, QStringLiteral("https"))));
+    }
+    // A secure link stays secure (its scheme written in lower case); any other is forced onto http.
+    const qsizetype separator = m_strUpgradeUrl.indexOf(QLatin1String("://"));
+    const QString scheme = separator < 0 ? QString() : m_strUpgradeUrl.left(separator).trimmed();
+    const bool isHttps = scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    return escapeAddressForUrl(
+        ClassMethods::smartURLForString(m_strUpgradeUrl, isHttps ? QStringLiteral("https") : QStringLiteral("http")));
 }

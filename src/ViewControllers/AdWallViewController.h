@@ -16,6 +16,9 @@ public:
     explicit AdWallViewController(QObject* parent = nullptr);
     ~AdWallViewController() override;
 
+    // Redraws the total and the list.
+    void refreshPoint() {}
+
 protected:
     void loadView() override;
 

@@ -1,0 +1,239 @@
+// The points ledger: the total, the throttled point query and the server's point answer.
+#include "General/AppCore.h"
+#include "General/GlobalClass.h"
+#include "General/GlobalFlags.h"
+#include "General/MonotonicClock.h"
+#include "support/LoopbackAppServer.h"
+#include "support/TestMain.h"
+#include "support/TestSettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+class RecordingCore : public AppCore
+{
+public:
+    using AppCore::AppCore;
+    int hubRedraws = 0;
+    void refreshHubPoint() override { ++hubRedraws; }
+};
+
+using Balances = QList<QPair<int, qint64>>;
+} // namespace
+Q_DECLARE_METATYPE(Balances)
+namespace {
+
+QJsonObject pointAnswer(const QJsonValue& total, const QJsonValue& spend, const QJsonArray& items)
+{
+    QJsonObject record{{"PointInfo", items}};
+    if (!total.isUndefined()) {
+        record.insert("TotalPoint", total);
+    }
+    if (!spend.isUndefined()) {
+        record.insert("SpendPoint", spend);
+    }
+    return TestSettings::envelope(record);
+}
+} // namespace
+
+class TestLedger : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LoopbackAppServer> m_server;
+    std::unique_ptr<RecordingCore> m_core;
+    qint64 m_now = 1000000;
+
+    // Sends one point query and waits for its answer to be handled.
+    void queryAndWait(const QJsonObject& answer)
+    {
+        m_server->setAnswer("queryPointInfo", ScriptedAnswer::json(answer));
+        const int before = m_server->requestCount("queryPointInfo");
+        m_now += 10000;
+        m_core->startAsynchronousQueryPointInfo();
+        QVERIFY(m_server->waitForRequestCount("queryPointInfo", before + 1, 3000));
+        QTest::qWait(50); // the completion runs on this thread's event loop
+    }
+
+private slots:
+    void init()
+    {
+        AppCore::resetProcessStateForTesting();
+        MonotonicClock::setNowForTesting([this] { return m_now; });
+        m_server = std::make_unique<LoopbackAppServer>();
+        m_core = std::make_unique<RecordingCore>(TestSettings::forServer(m_server->baseUrl()));
+        m_core->setCommonUserInfo(ResultInfoClass::initWithCommon());
+    }
+
+    void cleanup()
+    {
+        m_core.reset();
+        m_server.reset();
+        MonotonicClock::setNowForTesting({});
+    }
+
+    void total_data()
+    {
+        QTest::addColumn<Balances>("balances");
+        QTest::addColumn<qint64>("spent");
+        QTest::addColumn<uint>("total");
+        QTest::newRow("nothing") << Balances{} << qint64(0) << 0u;
+        QTest::newRow("sum minus spent") << Balances{{1, 100}, {7, 50}, {23, 5}} << qint64(30) << 125u;
+        QTest::newRow("spent above the sum") << Balances{{1, 100}} << qint64(101) << 0u;
+        QTest::newRow("a negative balance lowers the total") << Balances{{1, 100}, {2, -5}} << qint64(0) << 95u;
+        QTest::newRow("sum beyond 2^31 is clamped, not wrapped")
+            << Balances{{1, 2147483647}, {2, 2147483647}} << qint64(0) << 2147483647u;
+        QTest::newRow("large sum, spent brings it back") << Balances{{1, 2147483647}, {2, 10}} << qint64(20)
+                                                         << 2147483637u;
+        QTest::newRow("negative spent adds") << Balances{{1, 10}} << qint64(-5) << 15u;
+    }
+
+    void total()
+    {
+        QFETCH(Balances, balances);
+        QFETCH(qint64, spent);
+        for (const auto& [index, value] : balances) {
+            m_core->setBalance(index, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+        }
+        m_core->setSpendUserPoint(static_cast<std::uint32_t>(static_cast<std::int32_t>(spent)));
+        QTEST(static_cast<uint>(AppCore::currentUserPoint()), "total");
+    }
+
+    void namedBalancesFollowTheNetworkTable()
+    {
+        m_core->setWapsUserpoint(7);
+        m_core->setJuZhangUserPoint(23);
+        m_core->setYouMiUserPoint(1);
+        QCOMPARE(m_core->balance(7), 7u);
+        QCOMPARE(m_core->balance(23), 23u);
+        QCOMPARE(m_core->youMiUserPoint(), 1u);
+        QCOMPARE(m_core->balance(0), 0u);
+        QCOMPARE(m_core->balance(24), 0u);
+    }
+
+    void queryIsThrottledOnAMonotonicClock()
+    {
+        m_server->setAnswer("queryPointInfo", ScriptedAnswer::json(QByteArray(R"({"status":"0"})")));
+        m_core->startAsynchronousQueryPointInfo(); // the first query of the process always goes
+        m_now += 5900;
+        m_core->startAsynchronousQueryPointInfo();
+        QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 2000));
+        QTest::qWait(100);
+        QCOMPARE(m_server->requestCount("queryPointInfo"), 1);
+        m_now += 100; // 6.0 s after the first
+        m_core->startAsynchronousQueryPointInfo();
+        QVERIFY(m_server->waitForRequestCount("queryPointInfo", 2, 2000));
+    }
+
+    void queryFields()
+    {
+        g_isUnKeepPoint = true;
+        m_core->commonUserInfo()->setCommon_userInfoUserId("u42");
+        queryAndWait(pointAnswer("0", "0", {}));
+        const RecordedRequest request = m_server->requests("queryPointInfo").last();
+        QCOMPARE(request.fields.keys(), (QStringList{"pappId", "psingKey", "puserId", "puserKey"}));
+        QCOMPARE(request.fields.value("puserId"), QStringLiteral("u42"));
+        QCOMPARE(request.fields.value("puserKey"), AppCore::uniqueDeviceIdentifier());
+    }
+
+    void queryWithoutUserSendsEmptyFields()
+    {
+        queryAndWait(pointAnswer("0", "0", {}));
+        const RecordedRequest request = m_server->requests("queryPointInfo").last();
+        QCOMPARE(request.fields.value("puserId"), QString(""));
+        QCOMPARE(request.fields.value("puserKey"), QString(""));
+    }
+
+    void answerMergesBalances()
+    {
+        m_core->setBalance(3, 77);
+        queryAndWait(pointAnswer("180", "20",
+                                 {QJsonObject{{"AdType", "有米"}, {"AdPoint", "100"}},
+                                  QJsonObject{{"AdType", "万普世纪"}, {"AdPoint", 40}},
+                                  QJsonObject{{"AdType", "万普世纪"}, {"AdPoint", "60"}}, // the later one wins
+                                  QJsonObject{{"AdType", "巨掌"}, {"AdPoint", QJsonValue::Null}},
+                                  QJsonObject{{"AdType", QJsonValue::Null}, {"AdPoint", "5"}},
+                                  QJsonObject{{"AdType", "多盟"}}, // no points: 0
+                                  QJsonObject{{"AdType", "有米精选"}, {"AdPoint", "9"}},
+                                  QJsonObject{{"AdType", " 有米"}, {"AdPoint", "9"}}, "not a record"}));
+        QCOMPARE(m_core->balance(1), 100u);
+        QCOMPARE(m_core->balance(7), 60u);
+        QCOMPARE(m_core->balance(2), 0u);
+        QCOMPARE(m_core->balance(3), 77u); // not named: kept
+        QCOMPARE(m_core->spendUserPoint(), 20u);
+        QCOMPARE(AppCore::currentUserPoint(), 217u);
+        QCOMPARE(m_core->hubRedraws, 0); // server net 160 differs from the local 217
+    }
+
+    void redrawOnlyWhenTheServerAgrees_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<int>("redraws");
+        QTest::newRow("agrees") << pointAnswer("150", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}})
+                                << 1;
+        QTest::newRow("differs") << pointAnswer("151", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}})
+                                 << 0;
+        QTest::newRow("negative net counts as 0") << pointAnswer("10", "50", {}) << 1;
+        QTest::newRow("absent totals") << pointAnswer(QJsonValue::Undefined, QJsonValue::Undefined, {}) << 1;
+    }
+
+    void redrawOnlyWhenTheServerAgrees()
+    {
+        QFETCH(QJsonObject, answer);
+        queryAndWait(answer);
+        QTEST(m_core->hubRedraws, "redraws");
+    }
+
+    void malformedAnswersChangeNothing_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("answer");
+        QTest::newRow("status as a number") << ScriptedAnswer::json(QByteArray(
+            R"({"status":1,"item":[{"SpendPoint":"9","PointInfo":[{"AdType":"有米","AdPoint":"9"}]}]})"));
+        QTest::newRow("status -1") << ScriptedAnswer::json(QByteArray(R"({"status":"-1"})"));
+        QTest::newRow("empty item") << ScriptedAnswer::json(QByteArray(R"({"status":"1","item":[]})"));
+        QTest::newRow("item of texts") << ScriptedAnswer::json(QByteArray(R"({"status":"1","item":["x"]})"));
+        QTest::newRow("not JSON") << ScriptedAnswer::raw("<html>", 200, "text/html");
+        QTest::newRow("server error") << ScriptedAnswer::raw("oops", 500, "text/plain");
+        QTest::newRow("PointInfo not a list") << ScriptedAnswer::json(
+            QByteArray(R"({"status":"1","item":[{"SpendPoint":"5","PointInfo":{"AdType":"有米"}}]})"));
+    }
+
+    void malformedAnswersChangeNothing()
+    {
+        QFETCH(ScriptedAnswer, answer);
+        m_core->setBalance(1, 40);
+        m_core->setSpendUserPoint(5);
+        m_server->setAnswer("queryPointInfo", answer);
+        m_core->startAsynchronousQueryPointInfo();
+        QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 3000));
+        QTest::qWait(50);
+        QCOMPARE(m_core->balance(1), 40u);
+        if (QByteArray(QTest::currentDataTag()) != "PointInfo not a list") {
+            QCOMPARE(m_core->spendUserPoint(), 5u);
+            QCOMPARE(m_core->hubRedraws, 0);
+        }
+    }
+
+    void negativePointsAreKeptAsSigned()
+    {
+        queryAndWait(pointAnswer("0", "0", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "-5"}}}));
+        QCOMPARE(m_core->balance(1), 4294967291u);
+        QCOMPARE(static_cast<std::int32_t>(m_core->balance(1)), -5);
+    }
+
+    void failedQueryKeepsTheStamp()
+    {
+        m_server->setAnswer("queryPointInfo", ScriptedAnswer::closeConnection());
+        m_core->startAsynchronousQueryPointInfo();
+        QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 3000));
+        m_now += 3000;
+        m_core->startAsynchronousQueryPointInfo();
+        QTest::qWait(100);
+        QCOMPARE(m_server->requestCount("queryPointInfo"), 1);
+    }
+};
+
+TASKWALL_TEST_MAIN(TestLedger)
+#include "tst_ledger.moc"
