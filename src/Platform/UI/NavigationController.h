@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPoint>
 
 class QLabel;
 class QPushButton;
@@ -33,8 +34,11 @@ public:
     TitleTextAttributes titleTextAttributes() const { return m_titleAttributes; }
 
     QString titleText() const;
+    QLabel* titleLabel() const { return m_title; }       // objectName "navigationTitle"
     QPushButton* leftButton() const { return m_left; }   // objectName "navigationLeftButton"
     QPushButton* rightButton() const { return m_right; } // objectName "navigationRightButton"
+
+    static constexpr int barHeight = 44;
 
 private:
     friend class NavigationController;
@@ -47,7 +51,10 @@ private:
 };
 
 // A stack of screens with a navigation bar. Owns its screens; a popped screen is deleted
-// later (it is released when popped).
+// later (it is released when popped). Push and pop are instant; the screen that is covered or
+// revealed gets its appearance hooks while the navigation controller is on screen. The tab bar
+// of an enclosing tab bar controller is hidden while a pushed screen that asks for it
+// (hidesBottomBarWhenPushed) is in the stack.
 class NavigationController : public ViewController
 {
     Q_OBJECT
@@ -56,6 +63,7 @@ public:
     ~NavigationController() override;
 
     void pushViewController(ViewController* controller, bool animated);
+    // Returns the popped screen (deleted later), or null when only the root is left.
     ViewController* popViewControllerAnimated(bool animated);
     void popToRootViewControllerAnimated(bool animated);
     QList<ViewController*> viewControllers() const;
@@ -63,12 +71,20 @@ public:
     ViewController* rootViewController() const;
     NavigationBar* navigationBar(); // loads the view
 
+    // Whether a pushed screen in the stack hides the tab bar.
+    bool hidesBottomBar() const;
+
 protected:
     void loadView() override;
     ViewController* childForAppearance() const override { return topViewController(); }
 
 private:
+    void adoptChild(ViewController* controller);
+    void changeTop(ViewController* before, bool animated);
     void showTop();
+    void updateBar();
+    void barButtonClicked(bool left);
+
     QList<QPointer<ViewController>> m_stack;
     NavigationBar* m_bar = nullptr;
     QStackedWidget* m_pages = nullptr;
