@@ -1,0 +1,278 @@
+// The marquee's movement and drawing, and the header panel's actions.
+
+#include "Platform/UI/SystemFont.h"
+#include "Platform/UI/TableView.h"
+#include "View/FilterView.h"
+#include "View/TextFlowView.h"
+
+#include "support/TestMain.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kTip = QStringLiteral("做任务赚积分，积分可兑换话费");
+
+// Whether any pixel in columns [from, to) of the image is darker than the white background.
+bool inkBetween(const QImage& image, int from, int to)
+{
+    for (int x = std::max(0, from); x < std::min(image.width(), to); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+    return false;
+}
+
+class KindListener : public QObject, public FilterViewDelegate
+{
+public:
+    QList<FilterView*> clicks;
+    void clickKindView(FilterView* view) override { clicks << view; }
+};
+
+} // namespace
+
+class TestMarquee : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void offsetAndCopiesAfterTicks_data();
+    void offsetAndCopiesAfterTicks();
+    void drawsEachCopyWhereItStands();
+    void spacingFollowsFirstMeasureAfterSetFont();
+    void emptyTextHasNoSize();
+    void keepsMovingOnItsOwn();
+
+    void touchedControlTurnsGreyThenClears();
+    void clearingOutlivesNoControl();
+    void closeSheetSlidesItAwayThenHidesPanel();
+    void tapReachesOnlyADelegateThatAnswers_data();
+    void tapReachesOnlyADelegateThatAnswers();
+    void bindSlotsFindsLayoutChildren();
+};
+
+void TestMarquee::offsetAndCopiesAfterTicks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("viewWidth");
+    QTest::addColumn<int>("ticks");
+    // Ticks are counted against the measured width w below; -1 stands for "ceil(w)".
+    QTest::newRow("one tick") << kTip << 420 << 1;
+    QTest::newRow("ten ticks") << kTip << 420 << 10;
+    QTest::newRow("short text, wide view") << QStringLiteral("积分") << 420 << 7;
+    QTest::newRow("first copy just left") << QStringLiteral("积分") << 420 << -1;
+    QTest::newRow("long text wraps") << kTip << 420 << -1;
+}
+
+void TestMarquee::offsetAndCopiesAfterTicks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, viewWidth);
+    QFETCH(int, ticks);
+    // As the shared header makes it: 50 points beyond the panel on each side, 20 high.
+    TextFlowView marquee(QRect(-50, 40, viewWidth, 20), text);
+    const qreal w = marquee.textSize().width();
+    const qreal h = marquee.textSize().height();
+    QVERIFY(w > 0 && h > 0);
+    const int steps = ticks < 0 ? int(std::ceil(w)) : ticks;
+    // Without the event loop the marquee's own timer cannot fire: only these steps count.
+    for (int i = 0; i < steps; ++i)
+        marquee.timerAction();
+
+    // One point left per tick; once the first copy has left entirely, the next one leads.
+    const qreal expected = steps < w ? -steps : -steps + w + TextFlowView::kGap;
+    QCOMPARE(marquee.xOffset(), expected);
+
+    const QRectF area(0, 0, viewWidth, 20);
+    const QList<QPointF> copies = marquee.drawOrigins(area);
+    const qreal step = w + TextFlowView::kGap;
+    const int count = int(std::floor((area.right() - expected) / step)) + 1;
+    QCOMPARE(copies.size(), count);
+    for (int i = 0; i < copies.size(); ++i) {
+        QCOMPARE(copies[i].x(), expected + i * step);
+        QCOMPARE(copies[i].y(), (20 - h) / 2);
+    }
+    QVERIFY(copies.last().x() <= area.right());
+}
+
+void TestMarquee::drawsEachCopyWhereItStands()
+{
+    QWidget panel;
+    panel.resize(400, 20);
+    TextFlowView marquee(QRect(0, 0, 400, 20), QStringLiteral("积分墙"), &panel);
+    marquee.setFont(SystemFont::ofSize(18));
+    for (int i = 0; i < 20; ++i)
+        marquee.timerAction();
+
+    QImage image(400, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    marquee.render(&image);
+    const qreal w = marquee.textSize().width();
+    const QList<QPointF> copies = marquee.drawOrigins(QRectF(0, 0, 400, 20));
+    QVERIFY(copies.size() >= 4);
+    for (int i = 0; i < copies.size(); ++i) {
+        const int left = int(copies[i].x());
+        QVERIFY2(inkBetween(image, left, int(left + w)), qPrintable(QStringLiteral("copy %1").arg(i)));
+        if (i + 1 < copies.size()) // the 50-point gap stays empty
+            QVERIFY(!inkBetween(image, int(std::ceil(left + w)) + 2, int(copies[i + 1].x()) - 2));
+    }
+}
+
+void TestMarquee::spacingFollowsFirstMeasureAfterSetFont()
+{
+    TextFlowView marquee(QRect(-50, 40, 420, 20), kTip);
+    const QSizeF measured = marquee.textSize();
+    // Measured in the 18-point system font.
+    const auto measureIn = [](qreal points) {
+        return QFontMetricsF(SystemFont::ofSize(points))
+            .boundingRect(QRectF(0, 0, 10000, 100), Qt::TextWordWrap, kTip)
+            .size();
+    };
+    QCOMPARE(measured, measureIn(18));
+    QVERIFY(measured.width() > measureIn(13).width());
+
+    marquee.setFont(SystemFont::ofSize(13));
+    marquee.setTextColor(Qt::darkGray);
+    marquee.setText(kTip + kTip);
+    QCOMPARE(marquee.textSize(), measured);
+    QCOMPARE(marquee.font().pixelSize(), 13);
+
+    const QList<QPointF> copies = marquee.drawOrigins(QRectF(0, 0, 420, 20));
+    QVERIFY(copies.size() >= 2);
+    QCOMPARE(copies[1].x() - copies[0].x(), measured.width() + TextFlowView::kGap);
+    QCOMPARE(copies[0].y(), (20 - measured.height()) / 2);
+    // So in 13 points the visible gap is wider than 50.
+    const qreal drawnWidth = QFontMetricsF(SystemFont::ofSize(13)).horizontalAdvance(kTip);
+    QVERIFY(copies[1].x() - (copies[0].x() + drawnWidth) > TextFlowView::kGap);
+}
+
+void TestMarquee::emptyTextHasNoSize()
+{
+    TextFlowView marquee(QRect(0, 0, 200, 20), QString());
+    QCOMPARE(marquee.textSize(), QSizeF());
+    marquee.timerAction(); // still steps without trouble
+    QVERIFY(marquee.xOffset() > -1 - 1e-9);
+}
+
+void TestMarquee::keepsMovingOnItsOwn()
+{
+    QWidget panel;
+    panel.resize(320, 80);
+    auto* marquee = new TextFlowView(QRect(-50, 40, 420, 20), kTip, &panel);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY(marquee->xOffset() <= -5);
+    // About one point every 30 ms.
+    QVERIFY2(clock.elapsed() >= 5 * TextFlowView::kTickMs - 20, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestMarquee::touchedControlTurnsGreyThenClears()
+{
+    FilterView panel;
+    auto* button = new QPushButton(QStringLiteral("全部"), &panel);
+    // A layout's choice of control events.
+    QObject::connect(button, SIGNAL(pressed()), &panel, SLOT(touchKindBtnAction()));
+    QObject::connect(button, SIGNAL(released()), &panel, SLOT(touchCancelKindBtnAction()));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(button->palette().color(QPalette::Window), QColor(236, 236, 236));
+    QElapsedTimer clock;
+    QTest::mouseRelease(button, Qt::LeftButton);
+    clock.start();
+    QTest::qWait(FilterView::kTouchClearMs / 2);
+    QCOMPARE(button->palette().color(QPalette::Window), QColor(236, 236, 236));
+    QTRY_COMPARE(button->palette().color(QPalette::Window).alpha(), 0);
+    QVERIFY(clock.elapsed() >= FilterView::kTouchClearMs - 10);
+}
+
+void TestMarquee::clearingOutlivesNoControl()
+{
+    FilterView panel;
+    auto* button = new QPushButton(&panel);
+    panel.touchKindBtnAction(button);
+    panel.touchCancelKindBtnAction(button);
+    delete button;
+    QTest::qWait(FilterView::kTouchClearMs + 50); // the delayed clear went with the control
+}
+
+void TestMarquee::closeSheetSlidesItAwayThenHidesPanel()
+{
+    FilterView panel;
+    panel.resize(320, 400);
+    auto* sheet = new QWidget(&panel);
+    sheet->setObjectName(QStringLiteral("view1"));
+    sheet->setGeometry(0, 200, 320, 150);
+    panel.bindSlots();
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    QElapsedTimer clock;
+    clock.start();
+    panel.closeSheetViewBtnAction(nullptr);
+    QTest::qWait(FilterView::kSheetSlideMs / 2);
+    QVERIFY(sheet->y() > 200 && sheet->y() < 350);
+    QVERIFY(panel.isVisible());
+    QTRY_VERIFY(!panel.isVisible());
+    QVERIFY(clock.elapsed() >= FilterView::kSheetSlideMs - 10);
+    QCOMPARE(sheet->y(), 350); // moved down by its own height
+}
+
+void TestMarquee::tapReachesOnlyADelegateThatAnswers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("answers clickKindView") << 0;
+    QTest::newRow("does not answer") << 1;
+    QTest::newRow("no delegate") << 2;
+}
+
+void TestMarquee::tapReachesOnlyADelegateThatAnswers()
+{
+    QFETCH(int, kind);
+    FilterView panel;
+    KindListener listener;
+    QObject mute;
+    if (kind == 0)
+        panel.setDelegate(&listener);
+    else if (kind == 1)
+        panel.setDelegate(&mute);
+    auto* button = new QPushButton(&panel);
+    QObject::connect(button, SIGNAL(clicked()), &panel, SLOT(tapKindBtnAction()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(listener.clicks, kind == 0 ? QList<FilterView*>{&panel} : QList<FilterView*>{});
+}
+
+void TestMarquee::bindSlotsFindsLayoutChildren()
+{
+    FilterView panel;
+    auto* caption = new QLabel(&panel);
+    caption->setObjectName(QStringLiteral("label1"));
+    auto* row = new QWidget(&panel);
+    auto* field = new QLineEdit(row); // slots may sit deeper in the layout
+    field->setObjectName(QStringLiteral("textField1"));
+    auto* link = new QPushButton(&panel);
+    link->setObjectName(QStringLiteral("button2"));
+    auto* table = new TableView(&panel);
+    table->setObjectName(QStringLiteral("tableView1"));
+    panel.bindSlots();
+    QCOMPARE(panel.label1.data(), caption);
+    QCOMPARE(panel.textField1.data(), field);
+    QCOMPARE(panel.button2.data(), link);
+    QCOMPARE(panel.tableView1.data(), table);
+    QVERIFY(!panel.label2 && !panel.button1 && !panel.view1 && !panel.imageView1 && !panel.textView1);
+}
+
+TASKWALL_TEST_MAIN(TestMarquee)
+#include "tst_marquee.moc"
