@@ -1,6 +1,7 @@
 // Tips and the busy overlay, driven on a real window: what they show, where, for how long,
 // whether clicks get through, and how the busy overlay's worker reports back.
 
+#include "Platform/System/DeviceFacts.h"
 #include "Platform/UI/ProgressHud.h"
 #include "View/LoadingView.h"
 
@@ -83,7 +84,7 @@ void TestLoadingView::cleanup()
 {
     m_gate->open();
     LoadingView::waitForWorkers();
-    LoadingView::setPadIdiomQuery({});
+    DeviceFacts::resetForTesting();
     delete m_window;
     m_window = nullptr;
     QCoreApplication::processEvents();
@@ -212,7 +213,9 @@ void TestLoadingView::busyOverlayLook()
 {
     QFETCH(bool, pad);
     QFETCH(qreal, offset);
-    LoadingView::setPadIdiomQuery([pad] { return pad; });
+    DeviceFacts::Facts facts = DeviceFacts::systemFacts();
+    facts.interfaceIdiom = pad ? DeviceFacts::InterfaceIdiom::Pad : DeviceFacts::InterfaceIdiom::Phone;
+    DeviceFacts::setFactsForTesting(facts);
     auto gate = m_gate;
     LoadingView::showLoadingOnView(m_window, QStringLiteral("正在提交..."), [gate] { gate->pass(); });
 

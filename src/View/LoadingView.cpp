@@ -1,5 +1,6 @@
 #include "View/LoadingView.h"
 
+#include "Platform/System/DeviceFacts.h"
 #include "Platform/UI/ProgressHud.h"
 #include "Platform/UI/SystemFont.h"
 
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr qreal kDetailsFontSize = 15;
-
-std::function<bool()>& padIdiomQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
 
 } // namespace
 
@@ -44,19 +39,14 @@ void LoadingView::showLoadingOnView(QWidget* view, const QString& loadingMsg, st
     hud->setTextColor(Qt::white);
     hud->setDetailsLabelText(loadingMsg);
     hud->setDetailsLabelFont(SystemFont::ofSize(kDetailsFontSize));
-    const auto& isPad = padIdiomQuery();
-    hud->setYOffset(isPad && isPad() ? kBusyYOffsetPad : kBusyYOffset);
+    const bool pad = DeviceFacts::interfaceIdiom() == DeviceFacts::InterfaceIdiom::Pad;
+    hud->setYOffset(pad ? kBusyYOffsetPad : kBusyYOffset);
     hud->showWhileExecuting(std::move(loadMethod), true);
 }
 
 void LoadingView::waitForWorkers()
 {
     ProgressHud::waitForWorkers();
-}
-
-void LoadingView::setPadIdiomQuery(std::function<bool()> isPad)
-{
-    padIdiomQuery() = std::move(isPad);
 }
 
 void LoadingView::deliverOnMainThread(std::function<void()> call)

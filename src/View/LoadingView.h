@@ -61,13 +61,9 @@ public:
     // object goes; it also runs by itself when the application object is destroyed.
     static void waitForWorkers();
 
-    // Whether the device counts as a tablet (the busy overlay then sits higher). Without a
-    // query, or for a null one, the device counts as a phone. The device layer or a test sets it.
-    static void setPadIdiomQuery(std::function<bool()> isPad);
-
     static constexpr qreal kTipYOffset = 130;
     static constexpr qreal kBusyYOffset = -40;
-    static constexpr qreal kBusyYOffsetPad = -80;
+    static constexpr qreal kBusyYOffsetPad = -80; // on a tablet (DeviceFacts' interface idiom)
 
 private:
     // Posts `call` to the main thread; safe to use from a worker.
