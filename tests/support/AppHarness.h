@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppDelegate.h"
+#include "support/LoopbackAppServer.h"
+
+#include <QJsonObject>
+#include <QList>
+
+#include <memory>
+
+// Runs the application object's launch against a loopback app server, as the platform would,
+// and observes what the process would do instead of doing it (ending the process).
+class AppHarness
+{
+public:
+    AppHarness();
+    ~AppHarness();
+
+    LoopbackAppServer& server() { return m_server; }
+    AppSettings& settings() { return m_settings; }
+    AppDelegate* app() const { return m_app.get(); }
+    Window* window() const { return m_app ? m_app->window() : nullptr; }
+
+    // Answers both configuration queries with this record (service available plus the keys).
+    void answerConfiguration(const QJsonObject& record);
+    // Answers the login actions (queryUserInfo, userLogin, userRegister) alike.
+    void answerLogin(const ScriptedAnswer& answer);
+
+    // A new process: forgets every process-wide value (flags, the cached user defaults), keeps
+    // the files, creates the application object and runs the launch.
+    void launch();
+    void quit();
+
+    // Statuses the process would have ended with.
+    const QList<int>& terminations() const { return m_terminations; }
+
+private:
+    LoopbackAppServer m_server;
+    AppSettings m_settings;
+    std::unique_ptr<AppDelegate> m_app;
+    QList<int> m_terminations;
+};

@@ -1,0 +1,381 @@
+// Login state: every identity mode and answer, the saved login, the device report and its
+// timer, and the failure texts on the window.
+#include "General/DeviceIntegrity.h"
+#include "General/GlobalClass.h"
+#include "General/GlobalFlags.h"
+#include "Platform/System/DeviceFacts.h"
+#include "Platform/System/Keychain.h"
+#include "Platform/System/NotificationCenter.h"
+#include "Platform/System/PushRegistry.h"
+#include "Platform/System/UserDefaults.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ProgressHud.h"
+#include "Platform/UI/Window.h"
+#include "support/AppHarness.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "support/TestSettings.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+namespace {
+QString windowTip(Window* window)
+{
+    const QList<ProgressHud*> huds = ProgressHud::allHUDsForView(window);
+    for (ProgressHud* hud : huds) {
+        if (auto* details = hud->findChild<QLabel*>("hudDetailsLabel"); details != nullptr && !details->text().isEmpty()) {
+            return details->text();
+        }
+    }
+    return {};
+}
+
+const QString kDigest = QStringLiteral("0123456789abcdef0123456789abcdef");
+} // namespace
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppHarness> m_harness;
+
+    // Launches with the user system; device mode binds points to the device.
+    void launch(bool deviceMode, const ScriptedAnswer& loginAnswer)
+    {
+        QJsonObject configuration{{"isUseServer", "1"}};
+        if (deviceMode) {
+            configuration.insert("isUnKeepPoint", "1");
+        }
+        m_harness->answerConfiguration(configuration);
+        m_harness->answerLogin(loginAnswer);
+        m_harness->server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+        m_harness->server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+        m_harness->launch();
+    }
+
+    void typeAccountAndStart(const QString& account, const QString& digest, bool isRegister)
+    {
+        ResultInfoClass* user = m_harness->app()->commonUserInfo();
+        user->setCommon_userInfoAccount(account);
+        user->setCommon_userInfoPassword(digest);
+        m_harness->app()->startAsynchronousQueryPersonInfo(isRegister);
+    }
+
+private slots:
+    void init()
+    {
+        TestEnvironment::freshXdgFolders();
+        DeviceFacts::resetForTesting();
+        DeviceIntegrity::setVerdictForTesting(false);
+        PushRegistry::shared()->setFailsRegistration(true);
+        m_harness = std::make_unique<AppHarness>();
+    }
+
+    void cleanup() { m_harness.reset(); }
+
+    void identityModeChoosesTheAction_data()
+    {
+        QTest::addColumn<bool>("bound");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("isRegister");
+        QTest::addColumn<QString>("action"); // empty: nothing sent, login screen needed
+        QTest::newRow("bound, register flag ignored") << true << "" << "acct" << true << "queryUserInfo";
+        QTest::newRow("serial number") << false << "SN42" << "" << false << "queryUserInfo";
+        QTest::newRow("account login") << false << "" << "acct" << false << "userLogin";
+        QTest::newRow("account registration") << false << "" << "acct" << true << "userRegister";
+        QTest::newRow("no account") << false << "" << "" << false << "";
+    }
+
+    void identityModeChoosesTheAction()
+    {
+        QFETCH(bool, bound);
+        QFETCH(QString, serial);
+        QFETCH(QString, account);
+        QFETCH(bool, isRegister);
+        QFETCH(QString, action);
+        DeviceFacts::Facts facts = DeviceFacts::systemFacts();
+        facts.serialNumber = serial.isEmpty() ? std::nullopt : std::optional<QString>(serial);
+        DeviceFacts::setFactsForTesting(facts);
+        launch(bound, ScriptedAnswer::neverAnswer());
+        m_harness->server().clearRecords();
+
+        typeAccountAndStart(account, account.isEmpty() ? QString() : kDigest, isRegister);
+        if (action.isEmpty()) {
+            QVERIFY(m_harness->app()->isNeedUserLogin());
+            QTest::qWait(100);
+            QCOMPARE(m_harness->server().requestCount(), 0);
+            return;
+        }
+        QVERIFY(m_harness->server().waitForRequestCount(action, 1, 3000));
+        const RecordedRequest request = m_harness->server().requests(action).first();
+        QStringList expected{"pappId", "pcreatTime", "psingKey", "puseradkey", "puserKey"};
+        if (action != "queryUserInfo") {
+            expected << "puseract" << "puserpwd";
+            expected.sort();
+            QCOMPARE(request.fields.value("puseract"), account);
+            QCOMPARE(request.fields.value("puserpwd"), kDigest);
+        }
+        QCOMPARE(request.fields.keys(), expected);
+        QCOMPARE(request.fields.value("puseradkey"), AppCore::uniqueDeviceIdentifier());
+        QCOMPARE(request.fields.value("puserKey"), GlobalClass::uniqueDeviceIdentifier());
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("userId");  // after a success
+        QTest::addColumn<QString>("tip");     // after a failure
+        QTest::newRow("success") << QByteArray(R"({"status":"1","item":[{"UserId":"42","NickName":"n"}]})") << "42"
+                                 << "";
+        QTest::newRow("top-level id, empty item") << QByteArray(R"({"status":"1","UserId":"43","item":[]})") << "43"
+                                                  << "";
+        QTest::newRow("record without id, top-level id")
+            << QByteArray(R"({"status":"1","UserId":"44","item":[{"NickName":"n"}]})") << "44" << "";
+        QTest::newRow("numeric top-level id") << QByteArray(R"({"status":"1","UserId":45})") << "45" << "";
+        QTest::newRow("no id anywhere") << QByteArray(R"({"status":"1","item":[{"NickName":"n"}]})") << ""
+                                        << "服务器未开启或网络有问题";
+        QTest::newRow("status 0") << QByteArray(R"({"status":"0"})") << "" << "数据库连接错误";
+        QTest::newRow("status 2") << QByteArray(R"({"status":"2"})") << "" << "注册失败,账号已经存在";
+        QTest::newRow("status 3") << QByteArray(R"({"status":"3"})") << "" << "登录失败,账号或密码错误";
+        QTest::newRow("status 5") << QByteArray(R"({"status":"5"})") << "" << "服务器未开启或网络有问题";
+        QTest::newRow("status as a number") << QByteArray(R"({"status":1,"UserId":"9"})") << ""
+                                            << "服务器未开启或网络有问题";
+        QTest::newRow("not JSON") << QByteArray("<html>500</html>") << "" << "服务器未开启或网络有问题";
+        QTest::newRow("empty body") << QByteArray() << "" << "服务器未开启或网络有问题";
+    }
+
+    void answers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, userId);
+        QFETCH(QString, tip);
+        launch(false, ScriptedAnswer::neverAnswer());
+        m_harness->answerLogin(ScriptedAnswer::raw(body, 200, "application/json"));
+        QSignalSpy notifications(NotificationCenter::defaultCenter(), &NotificationCenter::loginStatusChangedMsg);
+        // A busy indicator on the window, as the login screen shows one while it waits.
+        auto* busy = new ProgressHud(m_harness->window());
+        busy->show(false);
+
+        typeAccountAndStart("acct", kDigest, false);
+        QVERIFY(m_harness->server().waitForRequestCount("userLogin", 1, 3000));
+        QTest::qWait(100);
+
+        ResultInfoClass* user = m_harness->app()->commonUserInfo();
+        if (!userId.isEmpty()) {
+            QCOMPARE(user->common_userInfoUserId(), userId);
+            QVERIFY(user->common_userIsOnlineStatus());
+            QCOMPARE(notifications.size(), 1);
+            QCOMPARE(notifications.first().first().toBool(), true);
+            QVERIFY(m_harness->window()->rootViewController()->presentedViewController() == nullptr);
+            return;
+        }
+        QVERIFY(!user->common_userIsOnlineStatus());
+        QCOMPARE(notifications.size(), 0);
+        QVERIFY(!ProgressHud::allHUDsForView(m_harness->window()).contains(busy));
+        QCOMPARE(windowTip(m_harness->window()), tip);
+    }
+
+    void hangingServerGivesTheGeneralTip()
+    {
+        m_harness->settings().requestTimeoutSeconds = 0.1;
+        launch(false, ScriptedAnswer::neverAnswer());
+        typeAccountAndStart("acct", kDigest, false);
+        QTRY_COMPARE_WITH_TIMEOUT(windowTip(m_harness->window()), QStringLiteral("服务器未开启或网络有问题"), 3000);
+        QCOMPARE(m_harness->server().requestCount("userLogin"), 3);
+    }
+
+    void deviceLimited_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("with msg") << QByteArray(R"({"status":"4","msg":"账号已冻结"})") << "账号已冻结";
+        QTest::newRow("without msg") << QByteArray(R"({"status":"4"})") << "该设备已被限制使用";
+        QTest::newRow("msg not a text") << QByteArray(R"({"status":"4","msg":7})") << "该设备已被限制使用";
+    }
+
+    void deviceLimited()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        launch(true, ScriptedAnswer::json(body));
+        QTRY_COMPARE_WITH_TIMEOUT(AlertView::visibleAlerts().size(), 1, 3000);
+        AlertView* alert = AlertView::visibleAlerts().first();
+        QCOMPARE(alert->tag(), 1002);
+        QTEST(alert->message(), "message");
+        QVERIFY(windowTip(m_harness->window()).isEmpty());
+        QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+        QCOMPARE(m_harness->terminations(), QList<int>{0});
+    }
+
+    void savedLoginIsWrittenAfterSuccessOnlyAndReadBack()
+    {
+        launch(false, ScriptedAnswer::json(QByteArray(R"({"status":"3"})")));
+        typeAccountAndStart("小明", kDigest, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowTip(m_harness->window()).isEmpty(), 3000);
+        QVERIFY(!UserDefaults::standardUserDefaults().hasKey("AppUserInfo"));
+        QVERIFY(!Keychain::get(m_harness->settings().bundleIdentifier + ".password").has_value());
+
+        m_harness->answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        typeAccountAndStart("小明", kDigest, false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness->app()->commonUserInfo()->common_userIsOnlineStatus(), 3000);
+        QCOMPARE(UserDefaults::standardUserDefaults().dictionaryForKey("AppUserInfo"),
+                 (QVariantMap{{"arg1", "小明"}})); // the digest never goes to the settings file
+        QCOMPARE(*Keychain::get(m_harness->settings().bundleIdentifier + ".password"), kDigest.toUtf8());
+
+        m_harness->launch(); // next process: logs in with the saved account, no login screen
+        QCOMPARE(m_harness->app()->commonUserInfo()->common_userInfoAccount(), QStringLiteral("小明"));
+        QCOMPARE(m_harness->app()->commonUserInfo()->common_userInfoPassword(), kDigest);
+        QVERIFY(m_harness->window()->rootViewController()->presentedViewController() == nullptr);
+    }
+
+    void legacyDigestIsReadWhenTheKeychainHasNone()
+    {
+        UserDefaults::standardUserDefaults().setDictionary("AppUserInfo", {{"arg1", "old"}, {"arg2", kDigest}});
+        UserDefaults::standardUserDefaults().synchronize();
+        launch(false, ScriptedAnswer::neverAnswer());
+        QCOMPARE(m_harness->app()->commonUserInfo()->common_userInfoPassword(), kDigest);
+        QVERIFY(m_harness->server().waitForRequestCount("userLogin", 1, 3000));
+
+        Keychain::add(m_harness->settings().bundleIdentifier + ".password", "ffffffffffffffffffffffffffffffff");
+        m_harness->launch();
+        QCOMPARE(m_harness->app()->commonUserInfo()->common_userInfoPassword(),
+                 QStringLiteral("ffffffffffffffffffffffffffffffff"));
+    }
+
+    void rejectedSavedLoginPresentsTheLoginScreen()
+    {
+        UserDefaults::standardUserDefaults().setDictionary("AppUserInfo", {{"arg1", "old"}});
+        UserDefaults::standardUserDefaults().synchronize();
+        Keychain::add(m_harness->settings().bundleIdentifier + ".password", kDigest.toUtf8());
+        launch(false, ScriptedAnswer::json(QByteArray(R"({"status":"3"})")));
+        ViewController* root = m_harness->window()->rootViewController();
+        QVERIFY(root->presentedViewController() == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(root->presentedViewController() != nullptr, 3000);
+        ViewController* loginScreen = root->presentedViewController();
+
+        // A second rejection of the saved login does not stack another login screen.
+        m_harness->app()->startAsynchronousQueryPersonInfo(false);
+        QVERIFY(m_harness->server().waitForRequestCount("userLogin", 2, 3000));
+        QTest::qWait(100);
+        QCOMPARE(root->presentedViewController(), loginScreen);
+        QCOMPARE(loginScreen->presentedViewController(), nullptr);
+    }
+
+    void deviceModeDoesNotSaveALogin()
+    {
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness->app()->commonUserInfo()->common_userIsOnlineStatus(), 3000);
+        QVERIFY(!UserDefaults::standardUserDefaults().hasKey("AppUserInfo"));
+    }
+
+    void successSendsTheReportAndTheUpgradeCheck()
+    {
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        // Registration failed at once, so the report does not wait for a token.
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
+        QVERIFY(m_harness->server().waitForRequestCount("queryAppVersionInfo", 1, 2000));
+        const RecordedRequest report = m_harness->server().requests("uploadDeviceInfo").first();
+        QCOMPARE(report.fields.keys(), (QStringList{"paddrIP", "pappId", "pcreatTime", "pdeviceInfo", "pdevicetoken",
+                                                    "psingKey", "puserId", "puserKey", "puseradkey"}));
+        QCOMPARE(report.fields.value("puserId"), QStringLiteral("7"));
+        QCOMPARE(report.fields.value("paddrIP"), QString(""));
+        QCOMPARE(report.fields.value("pdevicetoken"), QString(""));
+        const QRegularExpression pattern(QStringLiteral(
+            "^\\[Name:\\][^\\[]*\\[Model:\\][^\\[]*\\[System:\\][^\\[]*\\[Version:\\][^\\[]*\\[Serial:\\]\\(null\\)"
+            "\\[Mac:\\][^\\[]*\\[OpenID:\\]\\(null\\)\\[IDFA:\\]\\(null\\)\\[IDFV:\\][0-9A-F-]{36}"
+            "\\[Integrity:\\]0\\[NetType:\\](Wifi|3G|Unkown)\\[SSID:\\]\\(null\\)\\[BSSID:\\]\\(null\\)"
+            "\\[Version:\\][A-Z][a-z]{2} [ 1-3][0-9] \\d{4} \\d{2}:\\d{2}:\\d{2}_2\\.3\\.4$"));
+        const QString text = report.fields.value("pdeviceInfo");
+        QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
+        const RecordedRequest version = m_harness->server().requests("queryAppVersionInfo").first();
+        QCOMPARE(version.fields.keys(), (QStringList{"pappId", "psingKey"}));
+    }
+
+    void savedTokenIsSentWhenRegistrationFailed()
+    {
+        UserDefaults::standardUserDefaults().setString("token", "abcd");
+        UserDefaults::standardUserDefaults().synchronize();
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
+        QCOMPARE(m_harness->server().requests("uploadDeviceInfo").first().fields.value("pdevicetoken"),
+                 QStringLiteral("abcd"));
+    }
+
+    void reportWaitsForTheToken()
+    {
+        PushRegistry::shared()->setFailsRegistration(false);
+        m_harness->settings().tokenWaitStepMs = 100;
+        m_harness->settings().tokenWaitMaxSteps = 100;
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness->app()->commonUserInfo()->common_userIsOnlineStatus(), 3000);
+        QTest::qWait(300);
+        QCOMPARE(m_harness->server().requestCount("uploadDeviceInfo"), 0);
+        PushRegistry::shared()->deliverToken(QByteArray::fromHex("beef"));
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
+        QCOMPARE(m_harness->server().requests("uploadDeviceInfo").first().fields.value("pdevicetoken"),
+                 QStringLiteral("beef"));
+    }
+
+    void tickIsSkippedWhileAReportIsInFlight()
+    {
+        m_harness->settings().deviceReportIntervalMs = 100;
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        m_harness->server().setAnswer("uploadDeviceInfo",
+                                      ScriptedAnswer::json(QByteArray(R"({"status":"1"})")).withDelay(450));
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
+        QTest::qWait(350); // three ticks while the first report is under way
+        QCOMPARE(m_harness->server().requestCount("uploadDeviceInfo"), 1);
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 2, 2000));
+    }
+
+    void oneReportTimerForTheProcess()
+    {
+        m_harness->settings().deviceReportIntervalMs = 200;
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
+        m_harness->app()->startAsynchronousQueryPersonInfo(false); // a second success
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 2, 2000));
+        QVERIFY(m_harness->app()->isDeviceReportTimerRunning());
+        m_harness->server().clearRecords();
+        QTest::qWait(1000);
+        const int reports = m_harness->server().requestCount("uploadDeviceInfo");
+        QVERIFY2(reports >= 3 && reports <= 6, qPrintable(QString::number(reports))); // ~5 with one timer, ~10 with two
+    }
+
+    void reachabilityGate_data()
+    {
+        QTest::addColumn<int>("local");
+        QTest::addColumn<int>("internet");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QString>("type");
+        using S = Reachability::Status;
+        QTest::newRow("wifi with internet") << int(S::ReachableViaWiFi) << int(S::ReachableViaWiFi) << true << "Wifi";
+        QTest::newRow("mobile only") << int(S::NotReachable) << int(S::ReachableViaWWAN) << false << "3G";
+        QTest::newRow("wifi without internet") << int(S::ReachableViaWiFi) << int(S::NotReachable) << false
+                                               << "Unkown";
+    }
+
+    void reachabilityGate()
+    {
+        QFETCH(int, local);
+        QFETCH(int, internet);
+        QFETCH(bool, passes);
+        Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status(local));
+        Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status(internet));
+        QWidget view;
+        view.resize(320, 480);
+        view.show();
+        QCOMPARE(NetWork::isReachableWithShowView(&view), passes);
+        QTEST(NetWork::currentNetworkType(), "type");
+        QCOMPARE(windowTip(reinterpret_cast<Window*>(&view)), passes ? QString() : QStringLiteral("亲，网络不给力哦！"));
+        QVERIFY(!NetWork::isReachableWithShowView(nullptr) || passes);
+        Reachability::resetForTesting();
+    }
+};
+
+TASKWALL_TEST_MAIN(TestLogin)
+#include "tst_login.moc"
