@@ -213,12 +213,12 @@ private slots:
         const QList<RecordedRequest> received = m_server->requests(QStringLiteral("applySuggestionInfo"));
         QCOMPARE(received.size(), 1);
         const RecordedRequest& seen = received.first();
-        QCOMPARE(seen.method, QByteArray("POST"));
-        QCOMPARE(seen.target, QByteArray("/quenbrix.php?act=applySuggestionInfo"));
-        QCOMPARE(seen.header("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
-        QCOMPARE(seen.header("Content-Length"), QByteArray::number(body.size()));
-        QVERIFY(seen.header("Expect").isEmpty());
-        QCOMPARE(seen.body, body);
+        QCOMPARE(seen.method, QStringLiteral("POST"));
+        QCOMPARE(seen.rawTarget, QByteArray("/quenbrix.php?act=applySuggestionInfo"));
+        QCOMPARE(seen.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+        QCOMPARE(seen.headers.value("content-length"), QByteArray::number(body.size()));
+        QVERIFY(!seen.headers.contains("expect"));
+        QCOMPARE(seen.rawBody, body);
         QCOMPARE(seen.fields, expectedFields);
     }
 
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(request->error(), HttpRequest::Error::None);
         const QList<RecordedRequest> received = m_server->requests(QStringLiteral("queryAppEnable"));
         QCOMPARE(received.size(), 1);
-        QCOMPARE(received.first().target, QByteArray("/my%20app/%E4%BB%BB%E5%8A%A1/quenbrix.php?act=queryAppEnable"));
+        QCOMPARE(received.first().rawTarget, QByteArray("/my%20app/%E4%BB%BB%E5%8A%A1/quenbrix.php?act=queryAppEnable"));
         QCOMPARE(received.first().path, QStringLiteral("/my app/任务/quenbrix.php"));
     }
 

@@ -66,16 +66,6 @@ ScriptedAnswer ScriptedAnswer::withHeader(const QByteArray& name, const QByteArr
     return answer;
 }
 
-QByteArray RecordedRequest::header(const QByteArray& name) const
-{
-    for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            return value;
-        }
-    }
-    return {};
-}
-
 struct LoopbackAppServer::Private
 {
     httplib::Server server;
@@ -104,15 +94,15 @@ namespace {
 RecordedRequest record(const httplib::Request& request, qint64 arrivalMs)
 {
     RecordedRequest record;
-    record.method = QByteArray::fromStdString(request.method);
-    record.target = QByteArray::fromStdString(request.target);
+    record.method = QString::fromStdString(request.method);
+    record.rawTarget = QByteArray::fromStdString(request.target);
     record.path = QString::fromStdString(request.path);
     record.action = QString::fromStdString(request.get_param_value("act"));
     for (const auto& [name, value] : request.headers) {
-        record.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+        record.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
     }
-    record.body = QByteArray::fromStdString(request.body);
-    record.fields = LoopbackAppServer::decodeForm(record.body);
+    record.rawBody = QByteArray::fromStdString(request.body);
+    record.fields = LoopbackAppServer::decodeForm(record.rawBody);
     record.arrivalMs = arrivalMs;
     return record;
 }

@@ -42,16 +42,14 @@ struct ScriptedAnswer
 // One request as the server received it.
 struct RecordedRequest
 {
-    QByteArray method;
-    QByteArray target;             // the request line's target, exactly as sent
-    QString path;                  // decoded path
-    QString action;                // the "act" query parameter
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;               // raw body
-    QMap<QString, QString> fields; // the form body decoded: %XX to bytes, then UTF-8 ("+" stays "+")
-    qint64 arrivalMs = 0;          // milliseconds since the server started (monotonic)
-
-    QByteArray header(const QByteArray& name) const; // first value, name case-insensitive
+    QString method;
+    QByteArray rawTarget;                  // the request line's target, exactly as sent
+    QString path;                          // decoded path
+    QString action;                        // the "act" query parameter
+    QMap<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray rawBody;                    // the body exactly as sent
+    QMap<QString, QString> fields;         // the form body decoded: %XX to bytes, then UTF-8 ("+" stays "+")
+    qint64 arrivalMs = 0;                  // milliseconds since the server started (monotonic)
 };
 
 // A real HTTP app server on 127.0.0.1 (an ephemeral port) for protocol tests. It answers
