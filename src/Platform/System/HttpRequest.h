@@ -18,7 +18,8 @@ using HttpRequestPtr = std::shared_ptr<HttpRequest>;
 using HttpCallback = std::function<void(HttpRequest*)>;
 
 // One form POST to one address, built unstarted and started once by its owner:
-//  - startSynchronous() runs it on the calling thread and returns when it has ended;
+//  - startSynchronous() runs it on the calling thread and returns when it has ended (it calls
+//    no callback: the caller reads the result);
 //  - startAsynchronous() runs it on the client's worker pool; exactly one of the finish or
 //    failure callbacks is then called, on the main thread;
 //  - RequestQueue runs several with the same callbacks.
@@ -66,8 +67,8 @@ public:
     // With no delegate set they are tied to nothing and always called.
     void setDelegate(QObject* delegate);
     QObject* delegate() const { return m_delegate.data(); }
-    void setDidFinishCallback(HttpCallback callback) { m_didFinish = std::move(callback); }
-    void setDidFailCallback(HttpCallback callback) { m_didFail = std::move(callback); }
+    void setDidFinishCallback(HttpCallback callback);
+    void setDidFailCallback(HttpCallback callback);
     // Drops the delegate and both callbacks (also a completion already queued for the main
     // thread), then cancels.
     void clearDelegatesAndCancel();
@@ -86,14 +87,28 @@ public:
     QByteArray responseData() const; // empty when no answer arrived
     int attemptCount() const;        // attempts made so far (1 + retries used)
 
+    // Cancels every request that is running or waiting (dropping what it would report) and joins
+    // the client's worker threads. Called on quit and terminate, before the application object
+    // goes; the application object's destruction calls it too. Later asynchronous starts bring
+    // the workers back.
+    static void shutdownAll();
+
 private:
     explicit HttpRequest(const QUrl& url);
 
-    // Implementation details (the transfer runs on libcurl's multi interface).
+    // The transfer runs on libcurl's multi interface (HttpTransfer); asynchronous requests run on
+    // the worker pool (HttpWorkerPool) and report through deliverCompletion() on the main thread.
     friend class HttpTransfer;
+    friend class HttpWorkerPool;
     friend class RequestQueue;
-    void runOnThisThread();
-    void deliverCompletionOnMainThread();
+    static void cancelAllRunning();
+    bool markStarted();
+    void runOnWorker();          // worker thread: the transfer, then the completion is queued
+    void abandon();              // a waiting asynchronous request that will never run
+    void deliverCompletion();    // main thread
+    void setResult(Error error, const QByteArray& data, int statusCode);
+    void setAttemptCount(int attempts);
+    void setOnTransferEnded(std::function<void()> hook);
 
     QUrl m_url;
     QString m_method = QStringLiteral("POST");
@@ -105,17 +120,19 @@ private:
 
     QPointer<QObject> m_delegate;
     bool m_hasDelegate = false;
+
+    mutable std::mutex m_mutex; // guards the callbacks, the hook and the result fields below
     HttpCallback m_didFinish;
     HttpCallback m_didFail;
-
-    mutable std::mutex m_mutex; // guards the result fields below
+    std::function<void()> m_onTransferEnded; // a queue's bookkeeping, on the worker thread
     QByteArray m_responseData;
     int m_statusCode = 0;
     Error m_error = Error::None;
     int m_attempts = 0;
+    void* m_wakeHandle = nullptr; // the multi handle running this request, for cancel()
     std::atomic_bool m_started{false};
     std::atomic_bool m_finished{false};
     std::atomic_bool m_cancelled{false};
     std::atomic_bool m_callbacksDropped{false};
-    void* m_wakeHandle = nullptr; // the multi handle running this request, for cancel()
+    bool m_delivered = false; // main thread only
 };
