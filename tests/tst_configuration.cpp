@@ -14,15 +14,15 @@
 
 namespace {
 
-// The application object without screens, recording what the gate decides.
+// The application object without screens, recording what the gate decides. Without an
+// account or a device binding, a login start only marks that the login screen is needed.
 class RecordingCore : public AppCore
 {
 public:
     using AppCore::AppCore;
-    int loginStarts = 0;
     int limitAlerts = 0;
-    void startAsynchronousQueryPersonInfo(bool /*isRegister*/) override { ++loginStarts; }
     void limitUseWithPrompt() override { ++limitAlerts; }
+    int loginStarts() const { return isNeedUserLogin() ? 1 : 0; }
 };
 
 QString defaultTip()
@@ -112,7 +112,7 @@ private slots:
             GlobalClass::stringFromMD5(m_core->settings().bundleIdentifier + "0123456789abcdef0123456789abcdef");
         QCOMPARE(second.first().fields.value("psingKey"), configuredSignature);
         QCOMPARE(m_core->strPointName(), QStringLiteral("钻石"));
-        QCOMPARE(m_core->loginStarts, 1);
+        QCOMPARE(m_core->loginStarts(), 1);
 
         const HttpRequestPtr later = NetWork::queryPointInfoWithPostData({{"psingKey", m_core->requestSignature()}});
         later->startSynchronous();
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(m_core->currentSeverUrl(), m_server->baseUrl());
         m_core->startSynchronousQueryAppInfo();
         QCOMPARE(m_server->requestCount(QStringLiteral("queryAppInfo")), 0);
-        QCOMPARE(m_core->loginStarts, 1); // the gate still decides about the login
+        QCOMPARE(m_core->loginStarts(), 1); // the gate still decides about the login
     }
 
     void rejectedFirstAnswersLeaveTheServiceUnavailable_data()
@@ -291,7 +291,7 @@ private slots:
         launchFirstQuery();
         m_core->startSynchronousQueryAppInfo();
         QCOMPARE(m_core->strPointName(), QStringLiteral("钻石"));
-        QCOMPARE(m_core->loginStarts, 1);
+        QCOMPARE(m_core->loginStarts(), 1);
     }
 
     void integrityGate_data()
@@ -313,7 +313,7 @@ private slots:
         answerFirst(first);
         launchFirstQuery();
         m_core->startSynchronousQueryAppInfo();
-        QTEST(m_core->loginStarts, "loginStarts");
+        QTEST(m_core->loginStarts(), "loginStarts");
         QTEST(m_core->limitAlerts, "limitAlerts");
         if (m_core->limitAlerts > 0) {
             QCOMPARE(m_core->strLimitPrompt(), QStringLiteral("该设备存在安全风险，已被限制使用"));

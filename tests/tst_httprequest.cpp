@@ -12,7 +12,6 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(HttpRequest::Error)
-Q_DECLARE_METATYPE(ScriptedAnswer)
 
 namespace {
 

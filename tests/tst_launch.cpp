@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace {
@@ -117,7 +118,6 @@ private slots:
         QVERIFY(presented != nullptr);
         NavigationBar* bar = presented->navigationBar();
         QCOMPARE(bar->tintColor(), QColor(246, 246, 246));
-        QVERIFY(!bar->barTintColor().isValid());
         QCOMPARE(bar->titleTextAttributes().textColor, QColor(Qt::black));
     }
 

@@ -7,6 +7,7 @@
 #include "Platform/System/Keychain.h"
 #include "Platform/System/NotificationCenter.h"
 #include "Platform/System/PushRegistry.h"
+#include "Platform/System/Reachability.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHud.h"
@@ -16,6 +17,7 @@
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -115,10 +117,10 @@ private slots:
         QStringList expected{"pappId", "pcreatTime", "psingKey", "puseradkey", "puserKey"};
         if (action != "queryUserInfo") {
             expected << "puseract" << "puserpwd";
-            expected.sort();
             QCOMPARE(request.fields.value("puseract"), account);
             QCOMPARE(request.fields.value("puserpwd"), kDigest);
         }
+        expected.sort();
         QCOMPARE(request.fields.keys(), expected);
         QCOMPARE(request.fields.value("puseradkey"), AppCore::uniqueDeviceIdentifier());
         QCOMPARE(request.fields.value("puserKey"), GlobalClass::uniqueDeviceIdentifier());

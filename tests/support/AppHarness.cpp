@@ -60,7 +60,7 @@ void AppHarness::quit()
     }
     Application::sharedApplication()->setDelegate(nullptr);
     m_app->stopWorkers();
-    HttpRequest::cancelAllRunning();
+    HttpRequest::shutdownAll();
     m_app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 
@@ -38,6 +39,8 @@ struct ScriptedAnswer
     ScriptedAnswer withDelay(int ms) const;
     ScriptedAnswer withHeader(const QByteArray& name, const QByteArray& value) const;
 };
+
+Q_DECLARE_METATYPE(ScriptedAnswer)
 
 // One request as the server received it.
 struct RecordedRequest
