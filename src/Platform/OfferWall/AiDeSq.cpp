@@ -1,6 +1,5 @@
 #include "Platform/OfferWall/AiDeSq.h"
 
-#include "General/Localized.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
@@ -38,7 +37,7 @@ void AiDeSqOfferWallController::presentOfferWall(ViewController* presenter)
         OfferWallDelivery::toDelegateOf(this, [this](AiDeSqOfferWallDelegate* d) { d->aiDeSqOfferWallDidPresent(this); });
     } else {
         OfferWallDelivery::toDelegateOf(this, [this](AiDeSqOfferWallDelegate* d) {
-            d->aiDeSqOfferWallDidFailToPresent(this, OfferWallError{-1, localized("没有可以显示积分墙的界面")});
+            d->aiDeSqOfferWallDidFailToPresent(this, OfferWallPresenting::noScreenError());
         });
     }
 }

@@ -26,11 +26,7 @@ State& state()
 
 void callDelegate(std::function<void(DianLeOfferWallDelegate*)> call)
 {
-    OfferWallDelivery::toMainThread([call] {
-        if (DianLeOfferWallDelegate* delegate = state().delegate.get()) {
-            call(delegate);
-        }
-    });
+    state().delegate.deliver(std::move(call));
 }
 
 } // namespace

@@ -33,11 +33,7 @@ std::atomic_bool nextShowUnavailable{false};
 
 void callReceiver(void (DianruAdWallDelegate::*callback)())
 {
-    OfferWallDelivery::toMainThread([callback] {
-        if (DianruAdWallDelegate* receiver = state().receiver.get()) {
-            (receiver->*callback)();
-        }
-    });
+    state().receiver.deliver([callback](DianruAdWallDelegate* receiver) { (receiver->*callback)(); });
 }
 
 } // namespace

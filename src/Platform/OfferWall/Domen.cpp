@@ -38,7 +38,7 @@ void DomenOfferWallManager::presentOfferWall(ViewController* controller, int typ
         OfferWallDelivery::toDelegateOf(this, [this](DomenOfferWallManagerDelegate* d) { d->domenOfferWallDidFinishLoad(this); });
     } else {
         OfferWallDelivery::toDelegateOf(this, [this](DomenOfferWallManagerDelegate* d) {
-            d->domenOfferWallDidFailLoad(this, OfferWallError{-1, QStringLiteral("没有可以显示积分墙的界面")});
+            d->domenOfferWallDidFailLoad(this, OfferWallPresenting::noScreenError());
         });
     }
 }

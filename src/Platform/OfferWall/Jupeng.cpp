@@ -39,11 +39,7 @@ void JupengOfferWall::showOfferWall(ViewController* presenter, std::function<voi
 {
     OfferWallCalls::record(kNetwork, "JupengOfferWall::showOfferWall", {OfferWallCalls::object(presenter), bool(didShow), bool(didDismiss)});
     const OfferWallScreen* wall = OfferWallPresenting::presentNewWall(
-        presenter, kNetwork, state().serverUserId, state().started, QCoreApplication::instance(), {}, [didDismiss] {
-            if (didDismiss) {
-                didDismiss();
-            }
-        });
+        presenter, kNetwork, state().serverUserId, state().started, QCoreApplication::instance(), {}, std::move(didDismiss));
     if (wall && didShow) {
         didShow();
     }

@@ -61,11 +61,7 @@ void JushaOfferWall::showOfferWall(bool rewarded, std::function<void()> didShow,
     const OfferWallScreen* wall = OfferWallPresenting::presentNewWall(
         OfferWallPresenting::topViewController(Window::keyWindow()), kNetwork, state().subId, configured, shared(),
         [](const OfferWallOffer& offer, std::int32_t) { postFreshPoints(offer.points); },
-        [didDismiss] {
-            if (didDismiss) {
-                didDismiss();
-            }
-        });
+        std::move(didDismiss));
     if (wall && didShow) {
         didShow();
     }

@@ -1,6 +1,5 @@
 #include "Platform/OfferWall/MiDi.h"
 
-#include "General/Localized.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
@@ -26,11 +25,7 @@ State& state()
 
 void callReceiver(std::function<void(MiDiAdWallDelegate*)> call)
 {
-    OfferWallDelivery::toMainThread([call] {
-        if (MiDiAdWallDelegate* receiver = state().receiver.get()) {
-            call(receiver);
-        }
-    });
+    state().receiver.deliver(std::move(call));
 }
 
 } // namespace
@@ -60,7 +55,7 @@ void MiDi::showAppOffers(ViewController* presenter, MiDiAdWallDelegate* receiver
     if (wall) {
         callReceiver([](MiDiAdWallDelegate* r) { r->miDiAdWallDidShow(); });
     } else {
-        callReceiver([](MiDiAdWallDelegate* r) { r->miDiAdWallDidFailToShow(OfferWallError{-1, localized("没有可以显示积分墙的界面")}); });
+        callReceiver([](MiDiAdWallDelegate* r) { r->miDiAdWallDidFailToShow(OfferWallPresenting::noScreenError()); });
     }
 }
 

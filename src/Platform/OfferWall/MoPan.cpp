@@ -1,6 +1,5 @@
 #include "Platform/OfferWall/MoPan.h"
 
-#include "General/Localized.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
@@ -45,7 +44,7 @@ void MoPanAdWall::showAppOffers()
         OfferWallDelivery::toDelegateOf(this, [this](MoPanAdWallDelegate* d) { d->moPanAdWallDidShow(this); });
     } else {
         OfferWallDelivery::toDelegateOf(this, [this](MoPanAdWallDelegate* d) {
-            d->moPanAdWallDidFailToShow(this, OfferWallError{-1, localized("没有可以显示积分墙的界面")});
+            d->moPanAdWallDidFailToShow(this, OfferWallPresenting::noScreenError());
         });
     }
 }

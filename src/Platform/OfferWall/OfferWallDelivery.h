@@ -72,6 +72,18 @@ public:
         m_guarded = !m_guard.isNull();
     }
     Delegate* get() const { return (m_guarded && m_guard.isNull()) ? nullptr : m_delegate; }
+    // call(delegate) on the main thread (see OfferWallDelivery::toMainThread), provided the
+    // delegate still lives then. For references in a library's process-wide state, which
+    // outlive every call.
+    template<class Call>
+    void deliver(Call call) const
+    {
+        OfferWallDelivery::toMainThread([this, call] {
+            if (Delegate* delegate = get()) {
+                call(delegate);
+            }
+        });
+    }
 
 private:
     Delegate* m_delegate = nullptr;

@@ -232,6 +232,11 @@ bool present(ViewController* over, OfferWallScreen* wall)
     return true;
 }
 
+OfferWallError noScreenError()
+{
+    return OfferWallError{-1, localized("没有可以显示积分墙的界面")};
+}
+
 OfferWallScreen* presentNewWall(ViewController* over, int network, const QString& uid, bool configured,
                                 QObject* context, OfferWallView::CreditedHandler onCredited,
                                 std::function<void()> onClosed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/OfferWall/OfferWallDelivery.h"
 #include "Platform/OfferWall/OfferWallServer.h"
 #include "Platform/UI/ViewController.h"
 
@@ -104,6 +105,8 @@ ViewController* topViewController(Window* window);
 // Presents the wall modally over the screen; without a screen the wall is deleted and false
 // is returned.
 bool present(ViewController* over, OfferWallScreen* wall);
+// What a library tells its delegate when it has no screen to show its wall over.
+OfferWallError noScreenError();
 // A library's own wall screen, presented modally over the screen: its credits go to onCredited
 // and its closing to onClosed, both while the library's context object lives. Null (nothing
 // shown) when there is no screen to present over.

@@ -84,15 +84,7 @@ void QumiOfferWall::presentQumiOfferWall()
 void QumiOfferWall::checkPoints()
 {
     OfferWallCalls::record(kNetwork, "QumiOfferWall::checkPoints");
-    OfferWallServer::queryBalance(kNetwork, m_pointUserId, this, [this](std::optional<std::int32_t> balance) {
-        OfferWallDelivery::toDelegateOf(this, [this, balance](QumiOfferWallDelegate* d) {
-            if (balance) {
-                d->qumiDidCheckPoints(this, *balance);
-            } else {
-                d->qumiDidFailToCheckPoints(this, noAnswer());
-            }
-        });
-    });
+    answerWithRemainingPoints(&QumiOfferWallDelegate::qumiDidCheckPoints, &QumiOfferWallDelegate::qumiDidFailToCheckPoints);
 }
 
 void QumiOfferWall::awardPoints(int points)
@@ -100,12 +92,18 @@ void QumiOfferWall::awardPoints(int points)
     OfferWallCalls::record(kNetwork, "QumiOfferWall::awardPoints", {points});
     // The offers' points were credited to the account when they were completed; the addition
     // confirms them and answers with what the account holds now.
-    OfferWallServer::queryBalance(kNetwork, m_pointUserId, this, [this](std::optional<std::int32_t> balance) {
-        OfferWallDelivery::toDelegateOf(this, [this, balance](QumiOfferWallDelegate* d) {
+    answerWithRemainingPoints(&QumiOfferWallDelegate::qumiDidAwardPoints, &QumiOfferWallDelegate::qumiDidFailToAwardPoints);
+}
+
+void QumiOfferWall::answerWithRemainingPoints(void (QumiOfferWallDelegate::*answered)(QumiOfferWall*, int),
+                                              void (QumiOfferWallDelegate::*failed)(QumiOfferWall*, const OfferWallError&))
+{
+    OfferWallServer::queryBalance(kNetwork, m_pointUserId, this, [this, answered, failed](std::optional<std::int32_t> balance) {
+        OfferWallDelivery::toDelegateOf(this, [this, balance, answered, failed](QumiOfferWallDelegate* d) {
             if (balance) {
-                d->qumiDidAwardPoints(this, *balance);
+                (d->*answered)(this, *balance);
             } else {
-                d->qumiDidFailToAwardPoints(this, noAnswer());
+                (d->*failed)(this, noAnswer());
             }
         });
     });

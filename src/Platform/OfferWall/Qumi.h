@@ -65,6 +65,9 @@ public:
 
 private:
     void reportNewPoints(int points);
+    // Asks the network for the account's points and hands them to one of the two answers.
+    void answerWithRemainingPoints(void (QumiOfferWallDelegate::*answered)(QumiOfferWall*, int),
+                                   void (QumiOfferWallDelegate::*failed)(QumiOfferWall*, const OfferWallError&));
 
     QString m_pointUserId;
     QPointer<ViewController> m_root;

@@ -126,11 +126,7 @@ void YoumiWall::showOffers(bool rewarded, std::function<void()> didShow, std::fu
                 postFreshPoints(offer.points);
             }
         },
-        [didDismiss] {
-            if (didDismiss) {
-                didDismiss();
-            }
-        });
+        std::move(didDismiss));
     if (wall && didShow) {
         didShow();
     }
