@@ -218,7 +218,7 @@ private:
     void uploadDeviceRequestFinished(HttpRequest* request);
     void uploadDeviceRequestFailed(HttpRequest* request);
     void applyFirstConfiguration(const QJsonObject& record);
-    void applySecondConfiguration(const QJsonObject& record);
+    void applyDisplaySettings(const QJsonObject& record);
     PostData configurationQueryFields() const;
 
     AppSettings m_settings;
