@@ -57,10 +57,8 @@ private slots:
     void cleanupTestCase();
 
     void cellsFromLayouts();
-    void exchangeFormat_data();
-    void exchangeFormat();
-    void taskFormat_data();
-    void taskFormat();
+    void cellFormats_data();
+    void cellFormats();
     void noRecordLeavesLabelsEmpty();
     void taskUnitIsTheOneOfTheMoment();
 
@@ -120,56 +118,50 @@ void TestCells::cellsFromLayouts()
     unknown->initLabels(); // nothing to empty, nothing breaks
 }
 
-void TestCells::exchangeFormat_data()
+void TestCells::cellFormats_data()
 {
+    QTest::addColumn<bool>("exchange"); // else the task format
     QTest::addColumn<QJsonObject>("item");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("every field") << QJsonObject{{"PayType", "支付宝兑现20元:2000金币"},
-                                                {"CreatTime", "2015-03-01 10:00:00"},
-                                                {"PayAccount", "user@example.com"},
-                                                {"PayStatus", "已支付"}}
-                                 << QStringList{"支付宝兑现20元", "时间：2015-03-01 10:00:00",
-                                                "账号：user@example.com", "状态：已支付", "<none>"};
-    QTest::newRow("fields the server left out") << QJsonObject{}
-                                                << QStringList{"", "时间：(null)", "账号：(null)", "状态：(null)", "<none>"};
-    QTest::newRow("empty fields") << QJsonObject{{"PayType", ""}, {"CreatTime", ""}, {"PayAccount", ""}, {"PayStatus", ""}}
-                                  << QStringList{"", "时间：", "账号：", "状态：", "<none>"};
-    QTest::newRow("markup stays text") << QJsonObject{{"PayType", "<b>x</b>"}, {"PayStatus", "%1 <i>ok</i>"}}
-                                       << QStringList{"<b>x</b>", "时间：(null)", "账号：(null)", "状态：%1 <i>ok</i>", "<none>"};
+    QTest::newRow("exchange, every field")
+        << true
+        << QJsonObject{{"PayType", "支付宝兑现20元:2000金币"}, {"CreatTime", "2015-03-01 10:00:00"},
+                       {"PayAccount", "user@example.com"}, {"PayStatus", "已支付"}}
+        << QStringList{"支付宝兑现20元", "时间：2015-03-01 10:00:00", "账号：user@example.com", "状态：已支付", "<none>"};
+    QTest::newRow("exchange, fields the server left out")
+        << true << QJsonObject{} << QStringList{"", "时间：(null)", "账号：(null)", "状态：(null)", "<none>"};
+    QTest::newRow("exchange, empty fields")
+        << true << QJsonObject{{"PayType", ""}, {"CreatTime", ""}, {"PayAccount", ""}, {"PayStatus", ""}}
+        << QStringList{"", "时间：", "账号：", "状态：", "<none>"};
+    QTest::newRow("exchange, markup stays text")
+        << true << QJsonObject{{"PayType", "<b>x</b>"}, {"PayStatus", "%1 <i>ok</i>"}}
+        << QStringList{"<b>x</b>", "时间：(null)", "账号：(null)", "状态：%1 <i>ok</i>", "<none>"};
+    QTest::newRow("task, every field")
+        << false
+        << QJsonObject{{"AdName", "安装应用"}, {"AdType", "有米"}, {"OrderTime", "2015-03-02 08:30:00"}, {"Point", "120"}}
+        << QStringList{"[有米]安装应用", "时间：2015-03-02 08:30:00", "奖励：120金币", "<none>", "<none>"};
+    QTest::newRow("task, fields the server left out")
+        << false << QJsonObject{} << QStringList{"[(null)](null)", "时间：(null)", "奖励：(null)金币", "<none>", "<none>"};
+    QTest::newRow("task, points as a number")
+        << false << QJsonObject{{"AdName", "签到"}, {"AdType", "点入"}, {"Point", 5}}
+        << QStringList{"[点入]签到", "时间：(null)", "奖励：5金币", "<none>", "<none>"};
 }
 
-void TestCells::exchangeFormat()
+void TestCells::cellFormats()
 {
+    QFETCH(bool, exchange);
     QFETCH(QJsonObject, item);
     QFETCH(QStringList, labels);
-    std::unique_ptr<CustomTableCell> cell(CustomTableCell::customTableViewCellWithNibName(QStringLiteral("ExchangeListCell")));
-    const ResultInfoClass record = ResultInfoClass::initWithExchangeInfoWithDic(item);
+    std::unique_ptr<CustomTableCell> cell(
+        CustomTableCell::customTableViewCellWithNibName(exchange ? QStringLiteral("ExchangeListCell") : QStringLiteral("TaskListCell")));
     cell->initLabels();
-    cell->updateExchangeListWithData(&record);
-    QCOMPARE(labelTexts(*cell), labels);
-}
-
-void TestCells::taskFormat_data()
-{
-    QTest::addColumn<QJsonObject>("item");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("every field") << QJsonObject{{"AdName", "安装应用"}, {"AdType", "有米"},
-                                                {"OrderTime", "2015-03-02 08:30:00"}, {"Point", "120"}}
-                                 << QStringList{"[有米]安装应用", "时间：2015-03-02 08:30:00", "奖励：120金币", "<none>", "<none>"};
-    QTest::newRow("fields the server left out") << QJsonObject{}
-                                                << QStringList{"[(null)](null)", "时间：(null)", "奖励：(null)金币", "<none>", "<none>"};
-    QTest::newRow("points as a number") << QJsonObject{{"AdName", "签到"}, {"AdType", "点入"}, {"Point", 5}}
-                                        << QStringList{"[点入]签到", "时间：(null)", "奖励：5金币", "<none>", "<none>"};
-}
-
-void TestCells::taskFormat()
-{
-    QFETCH(QJsonObject, item);
-    QFETCH(QStringList, labels);
-    std::unique_ptr<CustomTableCell> cell(CustomTableCell::customTableViewCellWithNibName(QStringLiteral("TaskListCell")));
-    const ResultInfoClass record = ResultInfoClass::initWithTaskInfoWithDic(item);
-    cell->initLabels();
-    cell->updateTaskListWithData(&record);
+    if (exchange) {
+        const ResultInfoClass record = ResultInfoClass::initWithExchangeInfoWithDic(item);
+        cell->updateExchangeListWithData(&record);
+    } else {
+        const ResultInfoClass record = ResultInfoClass::initWithTaskInfoWithDic(item);
+        cell->updateTaskListWithData(&record);
+    }
     QCOMPARE(labelTexts(*cell), labels);
 }
 
@@ -247,7 +239,9 @@ void TestCells::tabScreensShowTheTipInTheirHeader()
         const QList<TextFlowView*> marquees = panel->findChildren<TextFlowView*>();
         QCOMPARE(marquees.size(), 1);
         QCOMPARE(marquees.first()->text(), kTip);
-        QCOMPARE(marquees.first()->geometry(), QRect(-50, 40, panel->width() + 100, 20));
+        // The panel as the layout was designed: as wide as the screen.
+        QCOMPARE(panel->width(), 320);
+        QCOMPARE(marquees.first()->geometry(), QRect(-50, 40, 420, 20));
     }
     QVERIFY(more.view()->findChildren<TextFlowView*>().isEmpty());
 }

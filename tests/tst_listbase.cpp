@@ -31,7 +31,6 @@ struct ListUi
         inner->setContentsMargins(0, 0, 0, 0);
         baseTableView = new TableView(mainView);
         baseTableView->setObjectName(QStringLiteral("baseTableView"));
-        baseTableView->resize(320, 524);
         inner->addWidget(baseTableView);
     }
 };
@@ -169,6 +168,9 @@ void TestListBase::pullCycleFromMouseDrag()
     PullToRefreshHeader* header = m_list->refreshHeaderView();
     QVERIFY(header);
     QCOMPARE(header->parentWidget(), table());
+    // Just above the first row, as large as the table the layout made.
+    QCOMPARE(table()->size(), QSize(320, 568 - NavigationBar::barHeight));
+    QCOMPARE(header->geometry(), QRect(0, -table()->height(), table()->width(), table()->height()));
     QCOMPARE(header->statusText(), QStringLiteral("下拉刷新..."));
     QVERIFY2(kLastUpdated.match(header->lastUpdatedText()).hasMatch(), qPrintable(header->lastUpdatedText()));
 

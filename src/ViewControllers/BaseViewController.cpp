@@ -59,6 +59,7 @@ void BaseViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     QWidget* root = view();
+    LayoutOutlets::layOutAtDesignSize(root);
     m_mainView = LayoutOutlets::find<QWidget>(root, "mainView");
     m_bgScrollView = LayoutOutlets::find<ScrollView>(root, "bgScrollView");
     m_keyBarView = LayoutOutlets::find<QWidget>(root, "keyBarView");
