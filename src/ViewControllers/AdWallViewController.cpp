@@ -2,11 +2,12 @@
 
 #include "General/AppCore.h"
 #include "General/Localized.h"
+#include "View/SharedListLook.h"
 
 #include "ui_AdWallViewController.h"
 
 AdWallViewController::AdWallViewController(QObject* parent)
-    : ViewController(parent)
+    : BaseListViewController(parent)
 {
     setTitle(localized("任务"));
     tabBarItem().imageName = QStringLiteral("tab1.png");
@@ -18,8 +19,12 @@ AdWallViewController::~AdWallViewController() = default;
 
 void AdWallViewController::loadView()
 {
-    ui = std::make_unique<Ui::AdWallViewController>();
-    auto* view = new QWidget();
-    ui->setupUi(view);
-    setView(view);
+    loadViewFromUi(ui);
+}
+
+void AdWallViewController::viewDidLoad()
+{
+    BaseListViewController::viewDidLoad();
+    if (const AppCore* app = AppCore::shared())
+        paomaAdLabel(ui->topFilterView, app->strAdWallTip());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UI/ViewController.h"
+#include "ViewControllers/BaseListViewController.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ class AdWallViewController;
 }
 
 // The "任务" screen, shown with its title and tab until its list is built.
-class AdWallViewController : public ViewController
+class AdWallViewController : public BaseListViewController
 {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
 
 private:
     std::unique_ptr<Ui::AdWallViewController> ui;

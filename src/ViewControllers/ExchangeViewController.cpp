@@ -1,11 +1,13 @@
 #include "ViewControllers/ExchangeViewController.h"
 
+#include "General/AppCore.h"
 #include "General/Localized.h"
+#include "View/SharedListLook.h"
 
 #include "ui_ExchangeViewController.h"
 
 ExchangeViewController::ExchangeViewController(QObject* parent)
-    : ViewController(parent)
+    : BaseListViewController(parent)
 {
     setTitle(localized("兑换"));
     tabBarItem().imageName = QStringLiteral("tab2.png");
@@ -15,8 +17,12 @@ ExchangeViewController::~ExchangeViewController() = default;
 
 void ExchangeViewController::loadView()
 {
-    ui = std::make_unique<Ui::ExchangeViewController>();
-    auto* view = new QWidget();
-    ui->setupUi(view);
-    setView(view);
+    loadViewFromUi(ui);
+}
+
+void ExchangeViewController::viewDidLoad()
+{
+    BaseListViewController::viewDidLoad();
+    if (const AppCore* app = AppCore::shared())
+        paomaAdLabel(ui->topFilterView, app->strAdWallTip());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UI/ViewController.h"
+#include "ViewControllers/BaseListViewController.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ class ExchangeViewController;
 }
 
 // The "兑换" screen, shown with its title and tab until its list is built.
-class ExchangeViewController : public ViewController
+class ExchangeViewController : public BaseListViewController
 {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
 
 private:
     std::unique_ptr<Ui::ExchangeViewController> ui;

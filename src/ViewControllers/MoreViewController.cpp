@@ -5,7 +5,7 @@
 #include "ui_MoreViewController.h"
 
 MoreViewController::MoreViewController(QObject* parent)
-    : ViewController(parent)
+    : BaseListViewController(parent)
 {
     setTitle(localized("更多"));
     tabBarItem().imageName = QStringLiteral("tab4.png");
@@ -15,8 +15,5 @@ MoreViewController::~MoreViewController() = default;
 
 void MoreViewController::loadView()
 {
-    ui = std::make_unique<Ui::MoreViewController>();
-    auto* view = new QWidget();
-    ui->setupUi(view);
-    setView(view);
+    loadViewFromUi(ui);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UI/ViewController.h"
+#include "ViewControllers/BaseListViewController.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ class MoreViewController;
 }
 
 // The "更多" screen, shown with its title and tab until its list is built.
-class MoreViewController : public ViewController
+class MoreViewController : public BaseListViewController
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #include "ui_UserLoginViewController.h"
 
 UserLoginViewController::UserLoginViewController(QObject* parent)
-    : ViewController(parent)
+    : BaseViewController(parent)
 {
     navigationItem()->setTitle(localized("登录"));
 }
@@ -14,8 +14,5 @@ UserLoginViewController::~UserLoginViewController() = default;
 
 void UserLoginViewController::loadView()
 {
-    ui = std::make_unique<Ui::UserLoginViewController>();
-    auto* view = new QWidget();
-    ui->setupUi(view);
-    setView(view);
+    loadViewFromUi(ui);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UI/ViewController.h"
+#include "ViewControllers/BaseViewController.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ public:
 };
 
 // The login screen, presented at launch when the user cannot be logged in automatically.
-class UserLoginViewController : public ViewController
+class UserLoginViewController : public BaseViewController
 {
     Q_OBJECT
 public:

@@ -1,11 +1,13 @@
 #include "ViewControllers/UserViewController.h"
 
+#include "General/AppCore.h"
 #include "General/Localized.h"
+#include "View/SharedListLook.h"
 
 #include "ui_UserViewController.h"
 
 UserViewController::UserViewController(QObject* parent)
-    : ViewController(parent)
+    : BaseListViewController(parent)
 {
     setTitle(localized("用户"));
     tabBarItem().imageName = QStringLiteral("tab3.png");
@@ -15,8 +17,12 @@ UserViewController::~UserViewController() = default;
 
 void UserViewController::loadView()
 {
-    ui = std::make_unique<Ui::UserViewController>();
-    auto* view = new QWidget();
-    ui->setupUi(view);
-    setView(view);
+    loadViewFromUi(ui);
+}
+
+void UserViewController::viewDidLoad()
+{
+    BaseListViewController::viewDidLoad();
+    if (const AppCore* app = AppCore::shared())
+        paomaAdLabel(ui->topFilterView, app->strAdWallTip());
 }

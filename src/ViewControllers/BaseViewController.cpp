@@ -1,0 +1,132 @@
+#include "ViewControllers/BaseViewController.h"
+
+#include "Platform/System/NotificationCenter.h"
+#include "Platform/UI/KeyboardNotifier.h"
+#include "ViewControllers/LayoutOutlets.h"
+#include "ViewControllers/ScreenRequests.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+
+namespace {
+
+// How far a press may travel before it is a drag rather than a tap.
+constexpr int kTapSlop = 10;
+
+bool isOnButton(QWidget* widget, const QWidget* stop)
+{
+    for (QWidget* w = widget; w && w != stop; w = w->parentWidget()) {
+        if (qobject_cast<QAbstractButton*>(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BaseViewController::BaseViewController(QObject* parent)
+    : ViewController(parent)
+{
+    connect(NotificationCenter::defaultCenter(), &NotificationCenter::loginStatusChangedMsg, this,
+            [this](bool loggedIn) { loginStatusChanged(loggedIn); });
+    KeyboardNotifier* keyboard = KeyboardNotifier::instance();
+    connect(keyboard, &KeyboardNotifier::keyboardWillShow, this, &BaseViewController::keyboardWillShow);
+    connect(keyboard, &KeyboardNotifier::keyboardWillHide, this, &BaseViewController::keyboardWillHide);
+}
+
+BaseViewController::~BaseViewController()
+{
+    disconnect(NotificationCenter::defaultCenter(), nullptr, this, nullptr);
+    disconnect(KeyboardNotifier::instance(), nullptr, this, nullptr);
+    dropScreenRequests(m_netWorkQueue);
+    dropScreenRequest(m_listRequest);
+    if (m_bgScrollView)
+        m_bgScrollView->viewport()->removeEventFilter(this);
+}
+
+void BaseViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    QWidget* root = view();
+    m_mainView = LayoutOutlets::find<QWidget>(root, "mainView");
+    m_bgScrollView = LayoutOutlets::find<ScrollView>(root, "bgScrollView");
+    m_keyBarView = LayoutOutlets::find<QWidget>(root, "keyBarView");
+    LayoutOutlets::bindPanels(root);
+
+    if (m_bgScrollView) {
+        setContentHeight(scrollViewHeight());
+        m_bgScrollView->viewport()->installEventFilter(this);
+    }
+    initInputView();
+}
+
+qreal BaseViewController::scrollViewHeight()
+{
+    return m_bgScrollView ? m_bgScrollView->height() : 0;
+}
+
+void BaseViewController::setContentHeight(qreal height)
+{
+    m_bgScrollView->setContentSize(QSizeF(m_bgScrollView->width(), height));
+}
+
+void BaseViewController::keyboardWillShow(const QRect& endFrameInWindow)
+{
+    if (!isViewLoaded() || !m_bgScrollView)
+        return;
+    QWidget* screen = view();
+    const QRect keyboard(screen->mapFrom(screen->window(), endFrameInWindow.topLeft()), endFrameInWindow.size());
+    const qreal keyBarHeight = m_keyBarView ? m_keyBarView->height() : 0;
+    setContentHeight(scrollViewHeight() + keyboard.height() + keyBarHeight);
+    autoScrollFocus(keyboard);
+}
+
+void BaseViewController::keyboardWillHide(const QRect&)
+{
+    if (!isViewLoaded() || !m_bgScrollView)
+        return;
+    setContentHeight(scrollViewHeight());
+    m_bgScrollView->setContentOffset(QPointF(0, 0), false);
+}
+
+void BaseViewController::hideKeyboardBtnAction()
+{
+    removeKeyBoardView();
+}
+
+void BaseViewController::talkInputBtnAction()
+{
+    removeKeyBoardView();
+}
+
+void BaseViewController::tapGestureAction()
+{
+    removeKeyBoardView();
+}
+
+bool BaseViewController::touchMayBeginTap(const QPoint& viewportPosition) const
+{
+    QWidget* viewport = m_bgScrollView->viewport();
+    return !isOnButton(viewport->childAt(viewportPosition), viewport);
+}
+
+// Presses that no child took reach the viewport; a disabled button lets its press through,
+// so the widget under the press decides. The events go on as if nobody had looked.
+bool BaseViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_bgScrollView && watched == m_bgScrollView->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_tapPossible = touchMayBeginTap(position);
+            m_tapStart = position;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_tapPossible) {
+            m_tapPossible = false;
+            const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if ((position - m_tapStart).manhattanLength() <= kTapSlop)
+                tapGestureAction();
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+#include "moc_BaseViewController.cpp"

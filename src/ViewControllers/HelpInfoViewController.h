@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ViewControllers/BaseViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QWebEngineView;
+
+namespace Ui {
+class HelpInfoViewController;
+}
+
+// The web-page screen: one page of the app server under a navigation title. The title and the
+// address are read once, when the view loads; the web view (and with it the browser engine)
+// is made only then. The page gets no bridge to the program and no handler: a page that fails
+// to load shows no message.
+class HelpInfoViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    explicit HelpInfoViewController(QObject* parent = nullptr);
+    ~HelpInfoViewController() override;
+
+    QString strTitle() const { return m_strTitle; }
+    void setStrTitle(const QString& title) { m_strTitle = title; }
+    // Not yet escaped: the address is percent-escaped as UTF-8 when the page loads.
+    QString strUrl() const { return m_strUrl; }
+    void setStrUrl(const QString& url) { m_strUrl = url; }
+
+    QWebEngineView* helpWebView() const { return m_helpWebView; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    std::unique_ptr<Ui::HelpInfoViewController> ui;
+    QPointer<QWebEngineView> m_helpWebView;
+    QString m_strTitle;
+    QString m_strUrl;
+};
