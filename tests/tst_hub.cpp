@@ -13,12 +13,14 @@
 #include "ViewControllers/HelpInfoViewController.h"
 #include "support/AppHarness.h"
 #include "support/HubDriver.h"
+#include "General/MonotonicClock.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QWebEngineView>
@@ -327,7 +329,11 @@ private slots:
         }
         QVERIFY2(!baseUrl.isEmpty(), output.constData());
         m_harness->settings().defaultServerUrl = baseUrl;
-        m_harness->settings().pointQueryMinIntervalMs = 0;
+        // The point query's clock stands still unless the test moves it, so only the refresh
+        // below can bring the server's next answer.
+        qint64 now = 1000000;
+        MonotonicClock::setNowForTesting([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { MonotonicClock::setNowForTesting({}); });
         m_harness->launch();
 
         QList<int> all;
@@ -367,6 +373,7 @@ private slots:
         QTest::mouseClick(wall->findChild<QPushButton*>("offerWallCloseButton"), Qt::LeftButton);
         QTRY_VERIFY(m_driver->visibleWall() == nullptr);
         QCOMPARE(balance(2), domenBefore);
+        now += 6000;
         QTest::mouseClick(navigationBar()->rightButton(), Qt::LeftButton);
         QTRY_COMPARE(balance(2), domenBefore + secondOffer);
         QCOMPARE(total(), totalBefore + offer + secondOffer);
