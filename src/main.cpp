@@ -1,6 +1,9 @@
 #include "AppDelegate.h"
 #include "General/AppSettings.h"
+#include "Platform/System/HttpRequest.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/ProgressHud.h"
+#include "View/LoadingView.h"
 
 #include <QApplication>
 
@@ -33,5 +36,14 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(settings.displayName);
 
     AppDelegate appDelegate(settings);
-    return Application::sharedApplication()->run(&appDelegate);
+    Application* platform = Application::sharedApplication();
+    // Requests and worker threads end before the application object goes, whether the program
+    // quits normally or is terminated.
+    platform->addShutdownStep([&appDelegate] {
+        HttpRequest::shutdownAll();
+        LoadingView::waitForWorkers();
+        ProgressHud::waitForWorkers();
+        appDelegate.stopWorkers();
+    });
+    return platform->run(&appDelegate);
 }

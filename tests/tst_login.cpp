@@ -276,9 +276,10 @@ private slots:
 
     void successSendsTheReportAndTheUpgradeCheck()
     {
+        m_harness->settings().tokenWaitStepMs = 3000;
         launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
-        // Registration failed at once, so the report does not wait for a token.
-        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
+        // Registration failed at once, so the report does not wait a step for a token.
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 1500));
         QVERIFY(m_harness->server().waitForRequestCount("queryAppVersionInfo", 1, 2000));
         const RecordedRequest report = m_harness->server().requests("uploadDeviceInfo").first();
         QCOMPARE(report.fields.keys(), (QStringList{"paddrIP", "pappId", "pcreatTime", "pdeviceInfo", "pdevicetoken",

@@ -3,6 +3,7 @@
 #include "Platform/UI/SystemFont.h"
 #include "Platform/UI/TableView.h"
 #include "View/FilterView.h"
+#include "View/PrerenderedText.h"
 #include "View/TextFlowView.h"
 
 #include "support/TestMain.h"
@@ -58,6 +59,9 @@ private slots:
     void tapReachesOnlyADelegateThatAnswers_data();
     void tapReachesOnlyADelegateThatAnswers();
     void bindSlotsFindsLayoutChildren();
+
+    void prerenderedTextDrawsAsWrappedDrawText_data();
+    void prerenderedTextDrawsAsWrappedDrawText();
 };
 
 void TestMarquee::offsetAndCopiesAfterTicks_data()
@@ -272,6 +276,61 @@ void TestMarquee::bindSlotsFindsLayoutChildren()
     QCOMPARE(panel.button2.data(), link);
     QCOMPARE(panel.tableView1.data(), table);
     QVERIFY(!panel.label2 && !panel.button1 && !panel.view1 && !panel.imageView1 && !panel.textView1);
+}
+
+void TestMarquee::prerenderedTextDrawsAsWrappedDrawText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRectF>("box");
+    const QString latin = QStringLiteral("Earn points with extraordinarily rewarding tasks");
+    const QString mixed = QStringLiteral("做任务 earn 积分，积分可兑换话费 now");
+    // Boxes as the marquee gives them: from a copy's origin to the view's right and bottom edges.
+    QTest::newRow("tip, whole line fits") << kTip << QRectF(10, -3, 400, 23);
+    QTest::newRow("tip, cut at the right edge") << kTip << QRectF(-40, -3, 137, 23);
+    QTest::newRow("tip, very narrow") << kTip << QRectF(380, -3, 20, 23);
+    QTest::newRow("latin, words wrap") << latin << QRectF(0, -3, 180, 23);
+    QTest::newRow("latin, first word wider than the box") << latin << QRectF(0, 0, 30, 40);
+    QTest::newRow("latin, several lines in a tall box") << latin << QRectF(5, 2, 120, 60);
+    QTest::newRow("mixed, blanks at the break") << mixed << QRectF(0, -2, 75, 40);
+}
+
+// What the marquee draws from its prerendered line matches the text drawn directly.
+void TestMarquee::prerenderedTextDrawsAsWrappedDrawText()
+{
+    QFETCH(QString, text);
+    QFETCH(QRectF, box);
+    const QFont font = SystemFont::ofSize(13);
+    const QColor color(85, 85, 85);
+    const auto draw = [&](bool prerendered) {
+        QImage image(420, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (prerendered) {
+            PrerenderedText line;
+            line.prepare(text, font, color, 1.0);
+            line.draw(&painter, box);
+        } else {
+            painter.setFont(font);
+            painter.setPen(color);
+            painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        return image;
+    };
+    const QImage expected = draw(false);
+    const QImage actual = draw(true);
+    QVERIFY(inkBetween(expected, 0, 420) || box.width() < 1);
+    // Same words on the same lines at the same places: glyphs may stand a fraction of a pixel
+    // apart (rounded differently) and be blended a little differently.
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 1; x + 1 < expected.width(); ++x) {
+            int closest = 255;
+            for (int dx = -1; dx <= 1; ++dx)
+                closest = std::min(closest, std::abs(qGray(expected.pixel(x, y)) - qGray(actual.pixel(x + dx, y))));
+            if (closest > 24)
+                ++differing;
+        }
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
 }
 
 TASKWALL_TEST_MAIN(TestMarquee)

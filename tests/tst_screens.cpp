@@ -8,7 +8,11 @@
 #include "Platform/UI/Window.h"
 #include "support/TestMain.h"
 
+#include "Platform/UI/KeyboardNotifier.h"
+
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QMap>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -169,6 +173,7 @@ private slots:
     void alertShowsPlainText();
     void alertAnsweredInCode();
     void alertOutlivesDelegate();
+    void noFieldIsFocusedUnasked();
 
 private:
     QMessageBox* activeBox()
@@ -570,6 +575,50 @@ void TestScreens::alertOutlivesDelegate()
     QVERIFY(AlertView::visibleAlerts().isEmpty());
     flushDeletes();
     QVERIFY(!alert);
+}
+
+namespace {
+// A screen with one text field.
+class FieldScreen : public ViewController
+{
+public:
+    QPointer<QLineEdit> field;
+
+protected:
+    void loadView() override
+    {
+        auto* view = new QWidget();
+        field = new QLineEdit(view);
+        field->setGeometry(10, 10, 200, 30);
+        setView(view);
+    }
+};
+} // namespace
+
+// As on the phone, a field takes the focus (and raises the keyboard) only when asked: not when
+// the window is activated, nor when the screen that had the focused field goes away.
+void TestScreens::noFieldIsFocusedUnasked()
+{
+    auto* first = new FieldScreen();
+    auto* navigation = new NavigationController(first);
+    Window window(Window::mainScreenBounds());
+    window.setRootViewController(navigation);
+    QSignalSpy shows(KeyboardNotifier::instance(), &KeyboardNotifier::keyboardWillShow);
+    window.makeKeyAndVisible();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QApplication::focusWidget() != first->field);
+    QCOMPARE(shows.size(), 0);
+
+    QTest::mouseClick(first->field, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), first->field.data());
+    QCOMPARE(shows.size(), 1);
+
+    auto* second = new FieldScreen();
+    navigation->pushViewController(second, false);
+    QVERIFY(QApplication::focusWidget() != second->field);
+    navigation->popViewControllerAnimated(false);
+    QTest::qWait(20);
+    QCOMPARE(shows.size(), 1);
 }
 
 TASKWALL_TEST_MAIN(TestScreens)

@@ -89,59 +89,17 @@ void AppCore::applyFirstConfiguration(const QJsonObject& record)
     if (!serverKey.isEmpty()) {
         m_strServerKey = serverKey;
     }
-    const QString tip = textOf(record, "AppWallTip");
-    m_strAdWallTip = tip.isEmpty()
-                         ? localized("感谢您使用「Zorvita-Quenbrix」服务，诚邀您的加盟，共创美好未来，更多内容即将推出...")
-                         : tip;
-    const QString unit = textOf(record, "PointUnit");
-    m_strPointName = unit.isEmpty() ? localized("金币") : unit;
-    const QString scale = textOf(record, "MoneyScale");
-    m_strPointScale = isUsableScale(scale) ? scale : QStringLiteral("100");
+    m_strAdWallTip = localized("感谢您使用「Zorvita-Quenbrix」服务，诚邀您的加盟，共创美好未来，更多内容即将推出...");
+    m_strPointName = localized("金币");
+    m_strPointScale = QStringLiteral("100");
+    applyDisplaySettings(record);
     raiseWhenOne(g_isExchangeVer, record, "isUseServer");
-    raiseWhenOne(g_isHideSubPoint, record, "isHidePoint");
-    const QString sortType = textOf(record, "SortType");
-    if (!sortType.isEmpty()) {
-        m_strSortType = sortType;
-    }
-    const QString userTitle = textOf(record, "UserTitle");
-    if (!userTitle.isEmpty()) {
-        m_strUserTitle = userTitle;
-    }
-    raiseWhenOne(g_isExchangeAll, record, "isExchangeAll");
-    raiseWhenOne(g_isCheckDevice, record, "isCheckDevice");
-    raiseWhenOne(g_isUnKeepPoint, record, "isUnKeepPoint");
     writeConfigPlistWithDic(record);
 }
 
-void AppCore::writeConfigPlistWithDic(const QJsonObject& record)
-{
-    if (auto table = AdKeyTable::fromRecord(record)) {
-        m_appInfoKey = std::move(table);
-    }
-}
-
-void AppCore::startSynchronousQueryAppInfo()
-{
-    if (currentSeverUrl() != m_settings.defaultServerUrl) {
-        const HttpRequestPtr request = NetWork::queryAppInfoWithPostData(configurationQueryFields());
-        request->startSynchronous();
-        const QJsonObject record = successRecord(*request);
-        if (!record.isEmpty()) {
-            applySecondConfiguration(record);
-        }
-    }
-
-    if (g_isCheckDevice && DeviceIntegrity::deviceIsFlagged()) {
-        m_strLimitPrompt = localized("该设备存在安全风险，已被限制使用");
-        limitUseWithPrompt();
-        return;
-    }
-    startAsynchronousQueryPersonInfo(false);
-}
-
-// The second answer only replaces display settings with usable values and raises flags; it
-// applies no defaults and never touches the server, the key or the ad-key table.
-void AppCore::applySecondConfiguration(const QJsonObject& record)
+// What both answers set alike: a usable value replaces the current one, a "1" raises a flag;
+// anything else leaves what is there.
+void AppCore::applyDisplaySettings(const QJsonObject& record)
 {
     const QString tip = textOf(record, "AppWallTip");
     if (!tip.isEmpty()) {
@@ -167,6 +125,34 @@ void AppCore::applySecondConfiguration(const QJsonObject& record)
     raiseWhenOne(g_isExchangeAll, record, "isExchangeAll");
     raiseWhenOne(g_isCheckDevice, record, "isCheckDevice");
     raiseWhenOne(g_isUnKeepPoint, record, "isUnKeepPoint");
+}
+
+void AppCore::writeConfigPlistWithDic(const QJsonObject& record)
+{
+    if (auto table = AdKeyTable::fromRecord(record)) {
+        m_appInfoKey = std::move(table);
+    }
+}
+
+void AppCore::startSynchronousQueryAppInfo()
+{
+    if (currentSeverUrl() != m_settings.defaultServerUrl) {
+        const HttpRequestPtr request = NetWork::queryAppInfoWithPostData(configurationQueryFields());
+        request->startSynchronous();
+        const QJsonObject record = successRecord(*request);
+        // The second answer applies no defaults and never touches the server, the signing
+        // key or the ad-key table.
+        if (!record.isEmpty()) {
+            applyDisplaySettings(record);
+        }
+    }
+
+    if (g_isCheckDevice && DeviceIntegrity::deviceIsFlagged()) {
+        m_strLimitPrompt = localized("该设备存在安全风险，已被限制使用");
+        limitUseWithPrompt();
+        return;
+    }
+    startAsynchronousQueryPersonInfo(false);
 }
 
 QString AppCore::startQueryAdKey(std::int32_t index, std::int32_t field)

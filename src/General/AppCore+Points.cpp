@@ -72,7 +72,11 @@ void AppCore::startAsynchronousQueryPointInfo()
 
 void AppCore::queryPointInfoRequestFinished(HttpRequest* request)
 {
-    const QByteArray data = request->responseData();
+    applyPointAnswer(request->responseData());
+}
+
+void AppCore::applyPointAnswer(const QByteArray& data)
+{
     if (data.isEmpty() || !ServerAnswer::isSuccess(data)) {
         return;
     }

@@ -138,6 +138,8 @@ public:
     // Asks the server for the balances, at most once per interval (the first time always).
     void startAsynchronousQueryPointInfo();
     void queryPointInfoRequestFinished(HttpRequest* request);
+    // Merges the server's point answer into the ledger; redraws the hub when they agree.
+    void applyPointAnswer(const QByteArray& data);
     void queryPointInfoRequestFailed(HttpRequest* /*request*/) {}
     void updateSubPointWith(const QJsonObject& item);
     // Redraws the hub after the server's balances agreed with the local total.
@@ -220,7 +222,7 @@ private:
     void uploadDeviceRequestFinished(HttpRequest* request);
     void uploadDeviceRequestFailed(HttpRequest* request);
     void applyFirstConfiguration(const QJsonObject& record);
-    void applySecondConfiguration(const QJsonObject& record);
+    void applyDisplaySettings(const QJsonObject& record);
     PostData configurationQueryFields() const;
 
     AppSettings m_settings;

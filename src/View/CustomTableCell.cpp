@@ -3,17 +3,12 @@
 #include "General/AppCore.h"
 #include "General/FormatArgument.h"
 #include "General/ResultInfoClass.h"
+#include "View/NumberedSlots.h"
 
 #include "ui_ExchangeListCell.h"
 #include "ui_TaskListCell.h"
 
 namespace {
-
-template<class T>
-void bind(QWidget* root, QPointer<T>& slot, const QString& name)
-{
-    slot = root->findChild<T*>(name);
-}
 
 // A layout's widgets go into the cell's content view; the Ui object is only needed to build them.
 template<class Ui>
@@ -53,18 +48,11 @@ CustomTableCell* CustomTableCell::customTableViewCellWithNibName(const QString& 
 
 void CustomTableCell::bindSlots()
 {
-    QPointer<QLabel>* images[] = {&imageView1, &imageView2, &imageView3, &imageView4, &imageView5};
-    QPointer<QLabel>* labels[] = {&label1, &label2, &label3, &label4, &label5};
-    QPointer<QPushButton>* buttons[] = {&button1, &button2, &button3, &button4, &button5};
-    QPointer<QAbstractButton>* switches[] = {&switch1, &switch2, &switch3, &switch4, &switch5};
     QWidget* root = contentView();
-    for (int i = 0; i < 5; ++i) {
-        const QString n = QString::number(i + 1);
-        bind(root, *images[i], QStringLiteral("imageView") + n);
-        bind(root, *labels[i], QStringLiteral("label") + n);
-        bind(root, *buttons[i], QStringLiteral("button") + n);
-        bind(root, *switches[i], QStringLiteral("switch") + n);
-    }
+    bindNumberedSlots(root, "imageView", {&imageView1, &imageView2, &imageView3, &imageView4, &imageView5});
+    bindNumberedSlots(root, "label", {&label1, &label2, &label3, &label4, &label5});
+    bindNumberedSlots(root, "button", {&button1, &button2, &button3, &button4, &button5});
+    bindNumberedSlots(root, "switch", {&switch1, &switch2, &switch3, &switch4, &switch5});
 }
 
 void CustomTableCell::initLabels()

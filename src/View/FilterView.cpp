@@ -1,6 +1,7 @@
 #include "View/FilterView.h"
 
 #include "Platform/UI/TableView.h"
+#include "View/NumberedSlots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,12 +21,6 @@ void setBackgroundColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::Button, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-template <class T>
-void bind(QWidget* panel, QPointer<T>& slot, const QString& name)
-{
-    slot = panel->findChild<T*>(name);
 }
 
 } // namespace
@@ -52,21 +47,13 @@ FilterView::~FilterView()
 
 void FilterView::bindSlots()
 {
-    QPointer<QWidget>* views[] = {&view1, &view2, &view3, &view4, &view5};
-    QPointer<QLabel>* images[] = {&imageView1, &imageView2, &imageView3, &imageView4, &imageView5};
-    QPointer<QLabel>* labels[] = {&label1, &label2, &label3, &label4, &label5};
-    QPointer<QPushButton>* buttons[] = {&button1, &button2, &button3, &button4, &button5};
-    QPointer<QLineEdit>* fields[] = {&textField1, &textField2, &textField3, &textField4, &textField5};
-    for (int i = 0; i < 5; ++i) {
-        const QString n = QString::number(i + 1);
-        bind(this, *views[i], QStringLiteral("view") + n);
-        bind(this, *images[i], QStringLiteral("imageView") + n);
-        bind(this, *labels[i], QStringLiteral("label") + n);
-        bind(this, *buttons[i], QStringLiteral("button") + n);
-        bind(this, *fields[i], QStringLiteral("textField") + n);
-    }
-    bind(this, textView1, QStringLiteral("textView1"));
-    bind(this, tableView1, QStringLiteral("tableView1"));
+    bindNumberedSlots(this, "view", {&view1, &view2, &view3, &view4, &view5});
+    bindNumberedSlots(this, "imageView", {&imageView1, &imageView2, &imageView3, &imageView4, &imageView5});
+    bindNumberedSlots(this, "label", {&label1, &label2, &label3, &label4, &label5});
+    bindNumberedSlots(this, "button", {&button1, &button2, &button3, &button4, &button5});
+    bindNumberedSlots(this, "textField", {&textField1, &textField2, &textField3, &textField4, &textField5});
+    bindNumberedSlots(this, "textView", {&textView1});
+    bindNumberedSlots(this, "tableView", {&tableView1});
 }
 
 void FilterView::touchKindBtnAction(QWidget* sender)

@@ -61,10 +61,15 @@ void TextFlowView::paintEvent(QPaintEvent*)
     painter.setFont(m_font);
     painter.setPen(m_textColor);
     const QRectF area = rect();
+    m_prerendered.prepare(m_text, m_font, m_textColor, devicePixelRatioF());
     for (const QPointF& origin : drawOrigins(area)) {
         // A copy reaching the right edge wraps there; only its first line falls inside the view.
         const QRectF box(origin, QPointF(area.right(), area.bottom()));
-        if (box.width() > 0)
+        if (box.width() <= 0)
+            continue;
+        if (m_prerendered.isUsable())
+            m_prerendered.draw(&painter, box);
+        else
             painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View/PrerenderedText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -51,4 +53,5 @@ private:
     QSizeF m_textSize;
     qreal m_xOffset = 0;
     QTimer* m_timer;
+    PrerenderedText m_prerendered;
 };

@@ -5,6 +5,7 @@
 #include "ViewControllers/LayoutOutlets.h"
 #include "ViewControllers/ScreenRequests.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -44,6 +45,7 @@ void BaseListViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     QWidget* root = view();
+    LayoutOutlets::layOutAtDesignSize(root);
     m_mainView = LayoutOutlets::find<QWidget>(root, "mainView");
     m_baseTableView = LayoutOutlets::find<TableView>(root, "baseTableView");
     LayoutOutlets::bindPanels(root);
@@ -57,15 +59,29 @@ void BaseListViewController::viewDidLoad()
 
     if (m_isShowPull) {
         if (!m_refreshHeaderView) {
-            // Just above the first row, as high as the table, so it scrolls with the content.
-            const qreal height = m_baseTableView->height();
             auto* header = new PullToRefreshHeader;
             header->setDelegate(this);
-            m_baseTableView->addSubview(header, QRectF(0, -height, m_baseTableView->width(), height));
             m_refreshHeaderView = header;
+            placeRefreshHeader();
+            m_baseTableView->installEventFilter(this);
         }
         m_refreshHeaderView->refreshLastUpdatedDate();
     }
+}
+
+// Just above the first row, as wide and as high as the table, so it scrolls with the content.
+// The layout sizes the table only once the screen is shown, and again when the window changes.
+void BaseListViewController::placeRefreshHeader()
+{
+    const qreal height = m_baseTableView->height();
+    m_baseTableView->addSubview(m_refreshHeaderView, QRectF(0, -height, m_baseTableView->width(), height));
+}
+
+bool BaseListViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_baseTableView && m_refreshHeaderView)
+        placeRefreshHeader();
+    return ViewController::eventFilter(watched, event);
 }
 
 void BaseListViewController::viewWillAppear(bool animated)

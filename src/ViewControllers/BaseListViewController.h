@@ -111,7 +111,10 @@ protected:
     void reloadTableViewDataSource();
     void startLoadMore();
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeRefreshHeader();
     bool isOldGroupedTable(TableView* tableView, int section) const;
     QWidget* clearSectionView(TableView* tableView, qreal height) const;
 

@@ -22,6 +22,17 @@ bool isOnButton(QWidget* widget, const QWidget* stop)
     return false;
 }
 
+// A click on a form's button leaves the keyboard where it is, as a tap on the phone does: the
+// buttons take no focus from the input on a click (they still do from the Tab key).
+void keepFocusOnButtonClicks(QWidget* form)
+{
+    const QList<QAbstractButton*> buttons = form->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        if (button->focusPolicy() & Qt::ClickFocus)
+            button->setFocusPolicy(Qt::TabFocus);
+    }
+}
+
 } // namespace
 
 BaseViewController::BaseViewController(QObject* parent)
@@ -48,6 +59,7 @@ void BaseViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     QWidget* root = view();
+    LayoutOutlets::layOutAtDesignSize(root);
     m_mainView = LayoutOutlets::find<QWidget>(root, "mainView");
     m_bgScrollView = LayoutOutlets::find<ScrollView>(root, "bgScrollView");
     m_keyBarView = LayoutOutlets::find<QWidget>(root, "keyBarView");
@@ -56,6 +68,7 @@ void BaseViewController::viewDidLoad()
     if (m_bgScrollView) {
         setContentHeight(scrollViewHeight());
         m_bgScrollView->viewport()->installEventFilter(this);
+        keepFocusOnButtonClicks(m_bgScrollView);
     }
     initInputView();
 }

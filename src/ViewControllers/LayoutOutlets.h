@@ -17,4 +17,9 @@ T* find(QWidget* view, const char* name)
 // Every header panel and form row of the layout binds its numbered slots.
 void bindPanels(QWidget* view);
 
+// Lays the layout out at the size it was designed for, as soon as it is loaded: a screen sees
+// its widgets' frames when its view loads, before the view is shown (Qt would otherwise size
+// them only when they are first shown).
+void layOutAtDesignSize(QWidget* view);
+
 } // namespace LayoutOutlets

@@ -5,19 +5,28 @@
 //
 //   TASKWALL_TEST_MAIN(TestHttpRequest)
 //   #include "tst_httprequest.moc"
+//
+// A test that opens web pages uses TASKWALL_TEST_MAIN_WEB instead: the web engine needs the
+// shared OpenGL context requested before the application object exists, as the program does.
 
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QTest>
 
-#define TASKWALL_TEST_MAIN(TestClass)                                                              \
+// The entry point, with a statement that runs before the application object is made.
+#define TASKWALL_TEST_MAIN_WITH(TestClass, beforeApplication)                                      \
     int main(int argc, char* argv[])                                                              \
     {                                                                                             \
         TestEnvironment::prepareProcess();                                                        \
+        beforeApplication;                                                                        \
         QApplication application(argc, argv);                                                     \
         TestClass testObject;                                                                     \
         const int status = QTest::qExec(&testObject, argc, argv);                                 \
         TestEnvironment::finishProcess();                                                         \
         return status;                                                                            \
     }
+
+#define TASKWALL_TEST_MAIN(TestClass) TASKWALL_TEST_MAIN_WITH(TestClass, (void)0)
+#define TASKWALL_TEST_MAIN_WEB(TestClass)                                                          \
+    TASKWALL_TEST_MAIN_WITH(TestClass, QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts))

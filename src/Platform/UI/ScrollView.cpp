@@ -17,6 +17,8 @@ ScrollView::ScrollView(QWidget* parent)
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click in the form must not take the focus (and the keyboard) from the input.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 ScrollView::~ScrollView()

@@ -299,6 +299,13 @@ void TableView::addSubview(QWidget* view, const QRectF& frameInContent)
 {
     if (!view)
         return;
+    for (auto& [subview, frame] : m_subviews) {
+        if (subview == view) {
+            frame = frameInContent;
+            layoutContent();
+            return;
+        }
+    }
     view->setParent(this);
     m_subviews.append({view, frameInContent});
     view->show();

@@ -139,7 +139,8 @@ public:
     bool isDragging() const { return m_dragging; }
     qreal frameHeight() const { return height(); }
 
-    // Adds a widget that scrolls with the content, at a frame in content coordinates.
+    // Adds a widget that scrolls with the content, at a frame in content coordinates. Adding
+    // it again moves it to the new frame.
     void addSubview(QWidget* view, const QRectF& frameInContent);
 
 protected:

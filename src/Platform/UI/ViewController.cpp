@@ -1,5 +1,7 @@
 #include "Platform/UI/ViewController.h"
 
+#include <QApplication>
+
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
@@ -166,6 +168,11 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         return;
     m_appearance = appearing ? Appearance::Appearing : Appearance::Disappearing;
     m_transitionAnimated = animated;
+    // A text field of a screen that goes keeps no focus, or Qt would hand it on to a field of
+    // the screen that comes, raising a keyboard nobody asked for.
+    if (!appearing && m_view != nullptr && m_view->isAncestorOf(QApplication::focusWidget())) {
+        m_view->window()->setFocus(Qt::OtherFocusReason);
+    }
     const QPointer<ViewController> self(this);
     if (appearing)
         viewWillAppear(animated);

@@ -1,5 +1,7 @@
 #include "Platform/UI/Window.h"
 
+#include <QApplication>
+
 #include "Platform/UI/ViewController.h"
 
 #include <QPalette>
@@ -76,6 +78,11 @@ void Window::makeKeyAndVisible()
 {
     g_keyWindow = this;
     show();
+    // The window itself holds the focus until the user taps a field; otherwise activating it
+    // would focus its first text field and raise a keyboard at once.
+    if (QApplication::focusWidget() == nullptr || !isAncestorOf(QApplication::focusWidget())) {
+        setFocus(Qt::OtherFocusReason);
+    }
     activateWindow();
     if (m_madeVisible)
         return;
