@@ -523,6 +523,8 @@ private slots:
 
         QTest::mouseClick(m_stage->exchangeNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
         QCOMPARE(m_stage->headerLabel()->text(), QString::number(before - 500) + "金币");
+        m_stage->selectTab(0);
+        QCOMPARE(app()->adVC()->view()->findChild<QLabel*>("label1")->text(), QString::number(before - 500) + "金币");
 
         const HttpRequestPtr history = NetWork::queryExchangeListWithPostData({
             {"puserId", app()->commonUserInfo()->common_userInfoUserId()},

@@ -2,6 +2,7 @@
 
 #include "General/AppCore.h"
 #include "General/DecimalValue.h"
+#include "General/FormatArgument.h"
 #include "General/GlobalFlags.h"
 #include "General/IntegerValue.h"
 #include "General/Localized.h"
@@ -42,8 +43,7 @@ QString pointScale()
 QString pointName()
 {
     const AppCore* app = AppCore::shared();
-    const QString name = app ? app->strPointName() : QString();
-    return name.isNull() ? QStringLiteral("(null)") : name;
+    return formatArgument(app ? app->strPointName() : QString());
 }
 
 bool isOnline()

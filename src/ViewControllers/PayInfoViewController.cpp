@@ -2,6 +2,7 @@
 
 #include "General/AppCore.h"
 #include "General/ClassMethods.h"
+#include "General/FormatArgument.h"
 #include "General/GlobalClass.h"
 #include "General/IntegerValue.h"
 #include "General/Localized.h"
@@ -19,11 +20,6 @@ Throttle& submitThrottle()
 {
     static Throttle throttle(PayInfoViewController::kSubmitIntervalMs);
     return throttle;
-}
-
-QString orNullText(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("(null)") : text;
 }
 
 } // namespace
@@ -173,13 +169,13 @@ PostData PayInfoViewController::spendInfoFields(const ResultInfoClass& option) c
 {
     const AppCore* app = AppCore::shared();
     const ResultInfoClass* user = app->commonUserInfo();
-    const QString pointName = orNullText(app->strPointName());
+    const QString pointName = formatArgument(app->strPointName());
     return {
         {QStringLiteral("puserId"), user ? user->common_userInfoUserId() : QString()},
         {QStringLiteral("puserKey"), GlobalClass::uniqueDeviceIdentifier()},
         {QStringLiteral("pappId"), app->settings().bundleIdentifier},
         {QStringLiteral("paddrIP"), ClassMethods::QuerySynchronousNatIP(QString())},
-        {QStringLiteral("ppayType"), orNullText(option.exchangeInfo_title()) + QLatin1Char(':')
+        {QStringLiteral("ppayType"), formatArgument(option.exchangeInfo_title()) + QLatin1Char(':')
                                          + QString::number(option.exchangeInfo_point()) + pointName},
         {QStringLiteral("pspendPoint"), QString::number(option.exchangeInfo_point())},
         {QStringLiteral("ppayMoney"), QString::asprintf("%.2f", double(option.exchangeInfo_money()))},
