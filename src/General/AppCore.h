@@ -76,6 +76,8 @@ public:
     QString strAdWallTip() const { return m_strAdWallTip; }
     QString strPointName() const { return m_strPointName; }
     QString strPointScale() const { return m_strPointScale; }
+    // Tests: a scale that no configuration answer would leave in place.
+    void setStrPointScaleForTesting(const QString& scale) { m_strPointScale = scale; }
     QString strSortType() const { return m_strSortType; }
     QString strUserTitle() const { return m_strUserTitle; }
     const std::optional<AdKeyTable>& appInfoKey() const { return m_appInfoKey; }

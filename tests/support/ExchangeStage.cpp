@@ -1,0 +1,161 @@
+#include "support/ExchangeStage.h"
+
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ProgressHud.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
+#include "ViewControllers/ExchangeViewController.h"
+#include "ViewControllers/PayInfoViewController.h"
+#include "support/TestSettings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+constexpr int kExchangeTab = 1;
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+} // namespace
+
+QJsonObject ExchangeStage::configuration(const QString& scale, bool exchangeAll)
+{
+    return {
+        {"isUseServer", "1"},
+        {"isUnKeepPoint", "1"},
+        {"PointUnit", "金币"},
+        {"MoneyScale", scale},
+        {"isExchangeAll", exchangeAll ? "1" : "0"},
+    };
+}
+
+ScriptedAnswer ExchangeStage::loginAnswer(const QString& payAccount, const QString& payName)
+{
+    const QJsonObject user{{"UserId", "42"}, {"PayAccount", payAccount}, {"UserName", payName}};
+    return ScriptedAnswer::json(TestSettings::envelope(user));
+}
+
+bool ExchangeStage::launchOnline(const QJsonObject& configuration, const ScriptedAnswer& login)
+{
+    m_harness.answerConfiguration(configuration);
+    m_harness.answerLogin(login);
+    m_harness.server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+    m_harness.server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+    m_harness.launch();
+    return QTest::qWaitFor([this] { return m_harness.app()->commonUserInfo()->common_userIsOnlineStatus(); }, 5000);
+}
+
+TabBarController* ExchangeStage::tabs() const
+{
+    return m_harness.window() ? qobject_cast<TabBarController*>(m_harness.window()->rootViewController()) : nullptr;
+}
+
+NavigationController* ExchangeStage::exchangeNavigation() const
+{
+    TabBarController* bar = tabs();
+    return bar ? qobject_cast<NavigationController*>(bar->viewControllers().value(kExchangeTab)) : nullptr;
+}
+
+ExchangeViewController* ExchangeStage::exchange() const
+{
+    NavigationController* navigation = exchangeNavigation();
+    return navigation ? qobject_cast<ExchangeViewController*>(navigation->rootViewController()) : nullptr;
+}
+
+TableView* ExchangeStage::table() const
+{
+    return exchange()->view()->findChild<TableView*>("baseTableView");
+}
+
+QLabel* ExchangeStage::headerLabel() const
+{
+    return exchange()->view()->findChild<QLabel*>("label1");
+}
+
+TableViewCell* ExchangeStage::cell(int section, int row) const
+{
+    return table()->cellForRowAtIndexPath(IndexPath::forRow(row, section));
+}
+
+QStringList ExchangeStage::optionTitles() const
+{
+    QStringList titles;
+    for (int row = 0; row < table()->numberOfRowsInSection(0); ++row)
+        titles << cell(0, row)->textLabel()->text();
+    return titles;
+}
+
+QStringList ExchangeStage::optionDetails() const
+{
+    QStringList details;
+    for (int row = 0; row < table()->numberOfRowsInSection(0); ++row)
+        details << cell(0, row)->detailTextLabel()->text();
+    return details;
+}
+
+void ExchangeStage::selectTab(int index) const
+{
+    QTest::mouseClick(tabs()->tabButton(index), Qt::LeftButton);
+}
+
+void ExchangeStage::clickRow(int section, int row) const
+{
+    TableView* view = table();
+    const QRectF rect = view->rectForRowAtIndexPath(IndexPath::forRow(row, section));
+    // A spot left of any accessory, in the table's own coordinates.
+    const QPointF spot(rect.left() + 60, rect.center().y());
+    QTest::mouseClick(view, Qt::LeftButton, {}, (spot - view->contentOffset()).toPoint());
+}
+
+PayInfoViewController* ExchangeStage::form() const
+{
+    NavigationController* navigation = exchangeNavigation();
+    return navigation ? qobject_cast<PayInfoViewController*>(navigation->topViewController()) : nullptr;
+}
+
+PayInfoViewController* ExchangeStage::openForm(int section, int row) const
+{
+    clickRow(section, row);
+    return form();
+}
+
+QLineEdit* ExchangeStage::field(PayInfoViewController* form, const char* name)
+{
+    return form->view()->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+QPushButton* ExchangeStage::submitButton(PayInfoViewController* form)
+{
+    return form->view()->findChild<QPushButton*>("applyBtn");
+}
+
+void ExchangeStage::typeInto(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    if (text.isEmpty())
+        return;
+    if (isAscii(text))
+        QTest::keyClicks(field, text);
+    else
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+QStringList ExchangeStage::tipsOn(QWidget* view)
+{
+    QStringList tips;
+    for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
+        if (hud->mode() != ProgressHud::Mode::Text)
+            continue;
+        if (auto* details = hud->findChild<QLabel*>("hudDetailsLabel"))
+            tips << details->text();
+    }
+    return tips;
+}
