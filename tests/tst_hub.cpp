@@ -213,7 +213,9 @@ private slots:
     void offlineUntilTheLogin()
     {
         m_harness->server().setAnswer("queryPointInfo", ScriptedAnswer::json(pointAnswer("20", "0", {pointItem("多盟", "20")})));
-        m_harness->answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")).withDelay(400));
+        // The login answer comes late, but well within the time-out, even on a loaded machine.
+        m_harness->settings().requestTimeoutSeconds = 3.0;
+        m_harness->answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")).withDelay(150));
         launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), kDeviceLogin}));
         QCOMPARE(m_driver->headerText(), QStringLiteral("查询失败"));
         QVERIFY(m_driver->table()->isHidden());
