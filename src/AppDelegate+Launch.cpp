@@ -5,6 +5,7 @@
 #include "General/GlobalFlags.h"
 #include "General/JsonValues.h"
 #include "Platform/System/DeviceFacts.h"
+#include "Platform/UI/SystemFont.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
@@ -74,7 +75,7 @@ void AppDelegate::restoreSavedLogin()
     if (!digest.isEmpty()) {
         commonUserInfo()->setCommon_userInfoPassword(digest);
     }
-    rememberRestoredLogin(commonUserInfo()->common_userInfoAccount(), commonUserInfo()->common_userInfoPassword());
+    rememberSavedLogin(commonUserInfo()->common_userInfoAccount(), commonUserInfo()->common_userInfoPassword());
 }
 
 void AppDelegate::buildRootScreens()
@@ -108,8 +109,7 @@ void AppDelegate::presentLoginScreen()
         bar->setBarTintColor(barColour); // and nothing else
     } else {
         bar->setTintColor(barColour);
-        QFont titleFont;
-        titleFont.setPointSize(18);
+        const QFont titleFont = SystemFont::ofSize(18);
         bar->setTitleTextAttributes({Qt::black, Qt::black, QPoint(0, 0), titleFont});
     }
     GlobalClass::doModalSuperVC(m_window->rootViewController(), navigation, true);

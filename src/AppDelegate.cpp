@@ -29,7 +29,7 @@ AppDelegate::~AppDelegate()
 
 AppDelegate* AppDelegate::sharedAppDelegate()
 {
-    return static_cast<AppDelegate*>(AppCore::shared());
+    return qobject_cast<AppDelegate*>(AppCore::shared());
 }
 
 // --- Life cycle -----------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 #include "General/AppSettings.h"
 #include "Platform/System/HttpRequest.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/ProgressHud.h"
 #include "View/LoadingView.h"
 
 #include <QApplication>
@@ -40,9 +39,8 @@ int main(int argc, char* argv[])
     // Requests and worker threads end before the application object goes, whether the program
     // quits normally or is terminated.
     platform->addShutdownStep([&appDelegate] {
-        HttpRequest::shutdownAll();
+        HttpRequest::refuseNewRequests();
         LoadingView::waitForWorkers();
-        ProgressHud::waitForWorkers();
         appDelegate.stopWorkers();
     });
     return platform->run(&appDelegate);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(HttpRequest::Error)
 
@@ -509,6 +510,29 @@ private slots:
         later->startAsynchronous();
         QTRY_COMPARE(laterOutcome->finished, 1);
         QCOMPARE(heldOutcome->calls(), 0);
+    }
+
+    // The end of the program: a request that a worker starts after it reports nothing and does
+    // not keep the program waiting. Runs last, since the refusal holds for the process.
+    void nothingStartsOnceTheProgramEnds()
+    {
+        m_server->setAnswer(QStringLiteral("queryPointInfo"), ScriptedAnswer::neverAnswer());
+        HttpRequest::refuseNewRequests();
+
+        QElapsedTimer timer;
+        timer.start();
+        HttpRequestPtr fromWorker = this->request(QStringLiteral("queryPointInfo"));
+        std::thread worker([fromWorker] { fromWorker->startSynchronous(); });
+        worker.join();
+        QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(fromWorker->error(), HttpRequest::Error::Cancelled);
+
+        HttpRequestPtr later = this->request(QStringLiteral("queryPointInfo"));
+        const auto outcome = observe(later);
+        later->startAsynchronous();
+        QTest::qWait(200);
+        QCOMPARE(outcome->calls(), 0);
+        QCOMPARE(m_server->requestCount(), 0);
     }
 };
 

@@ -69,6 +69,9 @@ bool AppCore::isUsableServerUrl(const QString& url)
 bool AppCore::queryAdKeyEnable(QString* serverUrl)
 {
     AppCore* app = shared();
+    if (app == nullptr) {
+        return false;
+    }
     const HttpRequestPtr request = NetWork::queryAppStatusWithPostData(app->configurationQueryFields());
     request->startSynchronous();
 

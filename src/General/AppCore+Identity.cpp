@@ -20,6 +20,9 @@ bool isIdentifierText(const QString& text)
 QString AppCore::uniqueDeviceIdentifier()
 {
     AppCore* app = shared();
+    if (app == nullptr) {
+        return {};
+    }
     if (!app->m_appKey.isEmpty()) {
         return app->m_appKey;
     }

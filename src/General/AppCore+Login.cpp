@@ -32,10 +32,10 @@ bool AppCore::isDeviceIdentityMode() const
     return !GlobalClass::serialNumber().isEmpty() || g_isUnKeepPoint;
 }
 
-void AppCore::rememberRestoredLogin(const QString& account, const QString& digest)
+void AppCore::rememberSavedLogin(const QString& account, const QString& digest)
 {
-    m_restoredAccount = account;
-    m_restoredDigest = digest;
+    m_savedAccount = account;
+    m_savedDigest = digest;
 }
 
 void AppCore::startAsynchronousQueryPersonInfo(bool isRegister)
@@ -69,11 +69,11 @@ void AppCore::startAsynchronousQueryPersonInfo(bool isRegister)
     }
     // A saved login that the server now rejects (say, the password was changed elsewhere)
     // must lead back to the login screen, or the user would be locked out for good.
-    const bool usesRestoredLogin = !m_restoredAccount.isEmpty() && account == m_restoredAccount
-                                   && digest == m_restoredDigest;
-    const HttpCallback loginFinished = [this, usesRestoredLogin](HttpRequest* request) {
+    const bool usesSavedLogin = !m_savedAccount.isEmpty() && account == m_savedAccount
+                                   && digest == m_savedDigest;
+    const HttpCallback loginFinished = [this, usesSavedLogin](HttpRequest* request) {
         queryPersonInfoRequestFinished(request);
-        if (usesRestoredLogin && ServerAnswer::status(request->responseData()) == kStatusWrongPassword) {
+        if (usesSavedLogin && ServerAnswer::status(request->responseData()) == kStatusWrongPassword) {
             presentLoginScreenIfNone();
         }
     };
@@ -151,7 +151,7 @@ void AppCore::saveLogin()
     defaults.setDictionary(QStringLiteral("AppUserInfo"), {{QStringLiteral("arg1"), account}});
     defaults.synchronize();
     GlobalClass::setItemToKeyChainWithIdentifier(savedPasswordItemIdentifier(), digest.toUtf8());
-    rememberRestoredLogin(account, digest);
+    rememberSavedLogin(account, digest);
 }
 
 // --- Device report -------------------------------------------------------------------------
@@ -190,6 +190,7 @@ void AppCore::startTokenWait()
             Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_tokenWaits.removeAll(nullptr);
     m_tokenWaits.append(thread);
     thread->start();
 }

@@ -206,9 +206,9 @@ public:
 
 protected:
     void setStrLimitPrompt(const QString& text) { m_strLimitPrompt = text; }
-    // The account and digest restored at launch; a login that uses them and is rejected with
-    // status "3" needs the login screen.
-    void rememberRestoredLogin(const QString& account, const QString& digest);
+    // The saved account and digest (restored at launch, or saved by the last success); a login
+    // that uses them and is rejected with status "3" needs the login screen.
+    void rememberSavedLogin(const QString& account, const QString& digest);
     // Closes whatever is presented over the window's root screen (the login screens).
     virtual void closePresentedOverRoot() {}
     // Presents the login screen over the root screen unless one is already presented.
@@ -238,8 +238,8 @@ private:
 
     bool m_isNeedUserLogin = false;
     QString m_strLimitPrompt;
-    QString m_restoredAccount;
-    QString m_restoredDigest;
+    QString m_savedAccount;
+    QString m_savedDigest;
 
     std::optional<QString> m_strDeviceToken;
     // Shared with the token-wait threads, which may outlive nothing but read only this.

@@ -25,14 +25,17 @@ QString GlobalClass::stringFromMD5(const QString& text)
 QString GlobalClass::uniqueDeviceIdentifier()
 {
     const AppCore* app = AppCore::shared();
+    if (app == nullptr) {
+        return {};
+    }
     if (g_isUnKeepPoint) {
         return AppCore::uniqueDeviceIdentifier();
     }
     QString source = serialNumber();
-    if (source.isEmpty() && app != nullptr && app->commonUserInfo() != nullptr) {
+    if (source.isEmpty() && app->commonUserInfo() != nullptr) {
         source = app->commonUserInfo()->common_userInfoAccount();
     }
-    if (source.isEmpty() || app == nullptr) {
+    if (source.isEmpty()) {
         return {};
     }
     return stringFromMD5(app->settings().deviceIdSalt + source);

@@ -108,10 +108,11 @@ HttpRequestPtr NetWork::requestForAction(const QString& action, Resend resend, c
                                          HttpCallback finishMethod, HttpCallback failureMethod, QObject* target)
 {
     const AppCore* app = AppCore::shared();
-    const AppSettings& settings = app->settings();
+    const AppSettings settings = app != nullptr ? app->settings() : AppSettings::fromBuild();
+    const QString baseUrl = app != nullptr ? app->currentSeverUrl() : settings.defaultServerUrl;
     // An address that is not a URL gives an invalid QUrl; the request then fails like an
     // unreachable server.
-    const QUrl url = QUrl::fromEncoded(addressForAction(app->currentSeverUrl(), action), QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded(addressForAction(baseUrl, action), QUrl::StrictMode);
 
     HttpRequestPtr request = HttpRequest::create(url);
     request->setRequestMethod(QStringLiteral("POST"));
@@ -128,11 +129,6 @@ HttpRequestPtr NetWork::requestForAction(const QString& action, Resend resend, c
     request->setDidFinishCallback(std::move(finishMethod));
     request->setDidFailCallback(std::move(failureMethod));
     return request;
-}
-
-bool ServerAnswer::hasBytes(const HttpRequest* request)
-{
-    return request != nullptr && !request->responseData().isEmpty();
 }
 
 QString ServerAnswer::status(const QByteArray& data)

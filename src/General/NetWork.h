@@ -71,7 +71,6 @@ private:
 // is the status text "1"; records come from "item".
 struct ServerAnswer
 {
-    static bool hasBytes(const HttpRequest* request);
     static QString status(const QByteArray& data);      // null when absent or not text
     static bool isSuccess(const QByteArray& data);     // status is the text "1"
 };

@@ -99,6 +99,11 @@ void HttpRequest::cancel()
     }
 }
 
+namespace {
+// Raised once the program ends: no request may start any more.
+std::atomic_bool refusingNewRequests{false};
+} // namespace
+
 bool HttpRequest::markStarted()
 {
     return !m_started.exchange(true);
@@ -110,6 +115,12 @@ void HttpRequest::startSynchronous()
         return;
     }
     RunningRequests::instance().add(this);
+    // Checked after joining the running requests: a shutdown either sees this request or has
+    // already raised the flag.
+    if (refusingNewRequests.load()) {
+        abandon();
+        return;
+    }
     HttpTransfer::run(*this);
     RunningRequests::instance().remove(this);
     m_finished = true;
@@ -121,6 +132,10 @@ void HttpRequest::startAsynchronous()
         return;
     }
     RunningRequests::instance().add(this);
+    if (refusingNewRequests.load()) {
+        abandon();
+        return;
+    }
     HttpWorkerPool::instance().submit(shared_from_this());
 }
 
@@ -176,6 +191,12 @@ void HttpRequest::deliverCompletion()
 void HttpRequest::cancelAllRunning()
 {
     RunningRequests::instance().cancelAll();
+}
+
+void HttpRequest::refuseNewRequests()
+{
+    refusingNewRequests.store(true);
+    shutdownAll();
 }
 
 void HttpRequest::shutdownAll()

@@ -92,6 +92,10 @@ public:
     // goes; the application object's destruction calls it too. Later asynchronous starts bring
     // the workers back.
     static void shutdownAll();
+    // For the end of the program: as shutdownAll(), and every later start, on any thread, ends
+    // at once as cancelled, so that a worker still running cannot start a request and keep the
+    // program waiting.
+    static void refuseNewRequests();
 
 private:
     explicit HttpRequest(const QUrl& url);

@@ -33,11 +33,13 @@ void HttpWorkerPool::submit(const HttpRequestPtr& request)
     m_waiting.push_back(request);
     // An idle thread that has not woken yet is already promised to an earlier request.
     if (m_waiting.size() > m_idleThreads && m_threads.size() < kMaxThreads) {
-        if (m_threads.empty()) {
-            // Workers queue their completions to the application object: they must be gone
-            // before it is. The routine runs once per application object.
+        // Workers queue their completions to the application object: they must be gone before
+        // it is. Registered once; the pool may start and stop many times.
+        static const bool routineAdded = [] {
             qAddPostRoutine(shutdownBeforeApplicationGoes);
-        }
+            return true;
+        }();
+        Q_UNUSED(routineAdded);
         m_threads.emplace_back([this] { work(); });
     }
     lock.unlock();

@@ -13,15 +13,22 @@ namespace {
 constexpr std::chrono::milliseconds kCallBudget{2000};
 
 std::atomic<Keychain::Backend> backend{Keychain::Backend::Auto};
+// A service that once let a call run out of time is not asked again by this process: every
+// further call would block for the whole budget again.
+std::atomic_bool serviceHung{false};
 
 // Null when the Secret Service does not answer (absent, locked, too slow, or kept out by tests).
 std::unique_ptr<SecretServiceSession> openSession()
 {
-    if (backend.load() == Keychain::Backend::FileOnly) {
+    if (backend.load() == Keychain::Backend::FileOnly || serviceHung.load()) {
         return nullptr;
     }
+    const auto started = std::chrono::steady_clock::now();
     auto session = std::make_unique<SecretServiceSession>(kCallBudget);
     if (!session->isOpen()) {
+        if (std::chrono::steady_clock::now() - started >= kCallBudget * 9 / 10) {
+            serviceHung.store(true);
+        }
         return nullptr;
     }
     return session;
@@ -34,12 +41,22 @@ std::optional<QByteArray> Keychain::get(const QString& identifier)
     if (identifier.isEmpty()) {
         return std::nullopt;
     }
-    if (auto session = openSession()) {
+    auto session = openSession();
+    const std::optional<QByteArray> fromFile = KeychainFile::read(identifier);
+    if (session && fromFile) {
+        // A file copy is only written while the service does not answer, so it is newer than
+        // whatever the service still holds: it wins, and moves into the service now.
+        if (session->write(identifier, *fromFile)) {
+            KeychainFile::remove(identifier);
+        }
+        return fromFile;
+    }
+    if (session) {
         if (auto data = session->read(identifier)) {
             return data;
         }
     }
-    return KeychainFile::read(identifier);
+    return fromFile;
 }
 
 bool Keychain::add(const QString& identifier, const QByteArray& data)
@@ -86,4 +103,5 @@ QString Keychain::storePath()
 void Keychain::setBackendForTesting(Backend newBackend)
 {
     backend.store(newBackend);
+    serviceHung.store(false);
 }

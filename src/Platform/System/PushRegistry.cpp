@@ -8,9 +8,8 @@ PushRegistry* PushRegistry::shared()
     return registry;
 }
 
-void PushRegistry::registerForRemoteNotifications(int types)
+void PushRegistry::registerForRemoteNotifications(int /*types*/)
 {
-    m_types = types;
     if (m_failsRegistration) {
         QTimer::singleShot(0, this, [this] { emit didFailToRegister(QStringLiteral("no push service on this system")); });
     }

@@ -17,7 +17,6 @@ public:
     static PushRegistry* shared();
 
     void registerForRemoteNotifications(int types);
-    int registeredTypes() const { return m_types; }
 
     // The platform's text form of token data: "<" + lower-case hex in groups of four bytes
     // separated by blanks + ">".
@@ -37,5 +36,4 @@ signals:
 private:
     PushRegistry() = default;
     bool m_failsRegistration = true;
-    int m_types = 0;
 };

@@ -88,11 +88,6 @@ void UserDefaults::setDictionary(const QString& key, const QVariantMap& value)
     m_settings->endGroup();
 }
 
-void UserDefaults::removeObjectForKey(const QString& key)
-{
-    m_settings->remove(key);
-}
-
 bool UserDefaults::synchronize()
 {
     m_settings->sync();

@@ -24,7 +24,6 @@ public:
     bool hasKey(const QString& key) const;
     void setString(const QString& key, const QString& value);
     void setDictionary(const QString& key, const QVariantMap& value);
-    void removeObjectForKey(const QString& key);
     bool synchronize();
 
 private:
