@@ -268,6 +268,18 @@ private slots:
         QCOMPARE(m_core->strUserTitle(), QStringLiteral("任务中心"));
     }
 
+    void onlyTheFirstAnswerSwitchesTheUserSystemOn()
+    {
+        LoopbackAppServer configured;
+        answerFirst({{"ServerUrl", configured.baseUrl()}});
+        configured.setAnswer(QStringLiteral("queryAppInfo"),
+                             ScriptedAnswer::json(TestSettings::envelope({{"isUseServer", "1"}, {"isCheckDevice", "1"}})));
+        launchFirstQuery();
+        m_core->startSynchronousQueryAppInfo();
+        QVERIFY(!g_isExchangeVer);
+        QVERIFY(g_isCheckDevice); // the gate may be switched on by either answer
+    }
+
     void secondAnswerNeverTouchesServerKeyOrTable()
     {
         LoopbackAppServer configured;

@@ -14,6 +14,7 @@
 #include "support/AppHarness.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
+#include "support/TestSettings.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -63,6 +64,23 @@ private slots:
         QVERIFY(app->adVC() == nullptr);
         settle();
         QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // The user system's steps run even when the service is unavailable; nothing is shown.
+    void unavailableServiceStillLogsInWithTheUserSystem()
+    {
+        LoopbackAppServer configured;
+        const ScriptedAnswer first = ScriptedAnswer::json(TestSettings::envelope(
+            {{"isAvailable", "0"}, {"isUseServer", "1"}, {"isUnKeepPoint", "1"}, {"ServerUrl", configured.baseUrl()}}));
+        m_harness->server().setAnswer("queryAppEnable", first);
+        configured.setAnswer("queryAppInfo", ScriptedAnswer::json(TestSettings::envelope({{"PointUnit", "豆"}})));
+        configured.setAnswer("queryUserInfo", ScriptedAnswer::neverAnswer());
+        m_harness->launch();
+        QVERIFY(!AppDelegate::checkPointAvailed());
+        QCOMPARE(configured.requestCount("queryAppInfo"), 1);
+        QVERIFY(configured.waitForRequestCount("queryUserInfo", 1, 3000));
+        QVERIFY(m_harness->window()->rootViewController() == nullptr);
+        QVERIFY(m_harness->app()->adVC() == nullptr);
     }
 
     void withoutUserSystemTheHubIsTheWholeApplication()

@@ -42,6 +42,11 @@ class TestLedger : public QObject
     Q_OBJECT
 
 private:
+    void applyAnswer(const QJsonObject& answer)
+    {
+        m_core->applyPointAnswer(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    }
+
     std::unique_ptr<LoopbackAppServer> m_server;
     std::unique_ptr<RecordingCore> m_core;
     qint64 m_now = 1000000;
@@ -149,7 +154,7 @@ private slots:
     void answerMergesBalances()
     {
         m_core->setBalance(3, 77);
-        queryAndWait(pointAnswer("180", "20",
+        applyAnswer(pointAnswer("180", "20",
                                  {QJsonObject{{"AdType", "有米"}, {"AdPoint", "100"}},
                                   QJsonObject{{"AdType", "万普世纪"}, {"AdPoint", 40}},
                                   QJsonObject{{"AdType", "万普世纪"}, {"AdPoint", "60"}}, // the later one wins
@@ -182,43 +187,54 @@ private slots:
     void redrawOnlyWhenTheServerAgrees()
     {
         QFETCH(QJsonObject, answer);
-        queryAndWait(answer);
+        applyAnswer(answer);
         QTEST(m_core->hubRedraws, "redraws");
+    }
+
+    // The answer of a real request is merged when it arrives.
+    void answerOfARealQueryIsMerged()
+    {
+        queryAndWait(pointAnswer("150", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}}));
+        QTRY_COMPARE(m_core->hubRedraws, 1);
+        QCOMPARE(m_core->balance(1), 150u);
+        QCOMPARE(m_core->spendUserPoint(), 50u);
     }
 
     void malformedAnswersChangeNothing_data()
     {
-        QTest::addColumn<ScriptedAnswer>("answer");
-        QTest::newRow("status as a number") << ScriptedAnswer::json(QByteArray(
-            R"({"status":1,"item":[{"SpendPoint":"9","PointInfo":[{"AdType":"有米","AdPoint":"9"}]}]})"));
-        QTest::newRow("status -1") << ScriptedAnswer::json(QByteArray(R"({"status":"-1"})"));
-        QTest::newRow("empty item") << ScriptedAnswer::json(QByteArray(R"({"status":"1","item":[]})"));
-        QTest::newRow("item of texts") << ScriptedAnswer::json(QByteArray(R"({"status":"1","item":["x"]})"));
-        QTest::newRow("not JSON") << ScriptedAnswer::raw("<html>", 200, "text/html");
-        QTest::newRow("server error") << ScriptedAnswer::raw("oops", 500, "text/plain");
-        QTest::newRow("PointInfo not a list") << ScriptedAnswer::json(
-            QByteArray(R"({"status":"1","item":[{"SpendPoint":"5","PointInfo":{"AdType":"有米"}}]})"));
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("status as a number")
+            << QByteArray(R"({"status":1,"item":[{"SpendPoint":"9","PointInfo":[{"AdType":"有米","AdPoint":"9"}]}]})");
+        QTest::newRow("status -1") << QByteArray(R"({"status":"-1"})");
+        QTest::newRow("empty item") << QByteArray(R"({"status":"1","item":[]})");
+        QTest::newRow("item of texts") << QByteArray(R"({"status":"1","item":["x"]})");
+        QTest::newRow("item not an array") << QByteArray(R"({"status":"1","item":{"SpendPoint":"9"}})");
+        QTest::newRow("not JSON") << QByteArray("<html>");
+        QTest::newRow("empty body") << QByteArray();
     }
 
     void malformedAnswersChangeNothing()
     {
-        QFETCH(ScriptedAnswer, answer);
+        QFETCH(QByteArray, body);
         m_core->setBalance(1, 40);
         m_core->setSpendUserPoint(5);
-        m_server->setAnswer("queryPointInfo", answer);
-        m_core->startAsynchronousQueryPointInfo();
-        QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 3000));
-        QTest::qWait(50);
+        m_core->applyPointAnswer(body);
         QCOMPARE(m_core->balance(1), 40u);
-        if (QByteArray(QTest::currentDataTag()) != "PointInfo not a list") {
-            QCOMPARE(m_core->spendUserPoint(), 5u);
-            QCOMPARE(m_core->hubRedraws, 0);
-        }
+        QCOMPARE(m_core->spendUserPoint(), 5u);
+        QCOMPARE(m_core->hubRedraws, 0);
+    }
+
+    void pointInfoNotAListKeepsTheBalances()
+    {
+        m_core->setBalance(1, 40);
+        m_core->applyPointAnswer(R"({"status":"1","item":[{"SpendPoint":"5","PointInfo":{"AdType":"有米","AdPoint":"9"}}]})");
+        QCOMPARE(m_core->balance(1), 40u);
+        QCOMPARE(m_core->spendUserPoint(), 5u);
     }
 
     void negativePointsAreKeptAsSigned()
     {
-        queryAndWait(pointAnswer("0", "0", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "-5"}}}));
+        applyAnswer(pointAnswer("0", "0", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "-5"}}}));
         QCOMPARE(m_core->balance(1), 4294967291u);
         QCOMPARE(static_cast<std::int32_t>(m_core->balance(1)), -5);
     }

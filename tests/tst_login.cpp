@@ -23,7 +23,7 @@
 #include <QSignalSpy>
 
 namespace {
-QString windowTip(Window* window)
+QString windowTip(QWidget* window)
 {
     const QList<ProgressHud*> huds = ProgressHud::allHUDsForView(window);
     for (ProgressHud* hud : huds) {
@@ -76,7 +76,11 @@ private slots:
         m_harness = std::make_unique<AppHarness>();
     }
 
-    void cleanup() { m_harness.reset(); }
+    void cleanup()
+    {
+        m_harness.reset();
+        Reachability::resetForTesting();
+    }
 
     void identityModeChoosesTheAction_data()
     {
@@ -374,9 +378,8 @@ private slots:
         view.show();
         QCOMPARE(NetWork::isReachableWithShowView(&view), passes);
         QTEST(NetWork::currentNetworkType(), "type");
-        QCOMPARE(windowTip(reinterpret_cast<Window*>(&view)), passes ? QString() : QStringLiteral("亲，网络不给力哦！"));
-        QVERIFY(!NetWork::isReachableWithShowView(nullptr) || passes);
-        Reachability::resetForTesting();
+        QCOMPARE(windowTip(&view), passes ? QString() : QStringLiteral("亲，网络不给力哦！"));
+        QCOMPARE(NetWork::isReachableWithShowView(nullptr), passes);
     }
 };
 

@@ -91,8 +91,9 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(bool, offered);
-        AlertView* alert = loginAndWaitForAlert(answer);
-        QCOMPARE(alert != nullptr, offered);
+        UpgradeCheck check;
+        QCOMPARE(check.evaluateAnswer(answer, QStringLiteral("2.3.4")), offered);
+        QCOMPARE(check.strUpgradeUrl().isEmpty(), !offered);
     }
 
     void optionalUpgrade()
