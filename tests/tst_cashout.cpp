@@ -18,6 +18,7 @@
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
 #include "support/TestEnvironment.h"
+#include "support/DevServerProcess.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -39,27 +40,6 @@ ScriptedAnswer status(const char* value)
     return ScriptedAnswer::json(QJsonObject{{"status", value}});
 }
 
-QString devServerBinary()
-{
-    return QCoreApplication::applicationDirPath() + "/../tools/dev-server/taskwall-dev-server";
-}
-
-// Starts the demo app server on a free port; its base URL, or empty text when it did not start.
-QString startDevServer(QProcess& process)
-{
-    process.start(devServerBinary(), {"--port", "0"});
-    if (!process.waitForStarted(5000))
-        return {};
-    static const QRegularExpression announcement("listening on (http://\\S+)\n");
-    QByteArray output;
-    while (process.waitForReadyRead(5000)) {
-        output += process.readAllStandardOutput();
-        const QRegularExpressionMatch match = announcement.match(QString::fromUtf8(output));
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
-}
 } // namespace
 
 class TestCashOut : public QObject
@@ -498,7 +478,7 @@ private slots:
     void demoAgainstTheDevServer()
     {
         QProcess devServer;
-        const QString baseUrl = startDevServer(devServer);
+        const QString baseUrl = DevServerProcess::start(devServer);
         QVERIFY2(!baseUrl.isEmpty(), qPrintable(devServer.readAllStandardError()));
         m_harness->settings().defaultServerUrl = baseUrl;
         m_harness->launch();

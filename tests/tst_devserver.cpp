@@ -1,5 +1,6 @@
 // The demo app server of the run command, driven as a separate process over plain HTTP.
 
+#include "support/DevServerProcess.h"
 #include "support/TestMain.h"
 
 #include "General/NetworkTable.h"
@@ -72,31 +73,6 @@ HttpReply http(const QString& url, const QByteArray* postBody = nullptr)
     return reply;
 }
 
-QString serverBinary()
-{
-    return QCoreApplication::applicationDirPath() + "/../tools/dev-server/taskwall-dev-server";
-}
-
-// Starts the server and waits for its announcement; gives the base URL, or empty text when it
-// did not announce one (the process is then left to the caller to inspect).
-QString startServer(QProcess& process, const QStringList& arguments)
-{
-    process.start(serverBinary(), arguments);
-    if (!process.waitForStarted(5000)) {
-        return {};
-    }
-    QByteArray output;
-    static const QRegularExpression announcement("taskwall dev server listening on (http://\\S+)\n");
-    while (process.waitForReadyRead(5000)) {
-        output += process.readAllStandardOutput();
-        const QRegularExpressionMatch match = announcement.match(QString::fromUtf8(output));
-        if (match.hasMatch()) {
-            return match.captured(1);
-        }
-    }
-    return {};
-}
-
 QJsonObject lastItem(const QJsonObject& answer)
 {
     return answer.value("item").toArray().last().toObject();
@@ -151,7 +127,7 @@ private:
 void TestDevServer::initTestCase()
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_baseUrl = startServer(m_server, {"--port", "0"});
+    m_baseUrl = DevServerProcess::start(m_server, {"--port", "0"});
     QVERIFY2(!m_baseUrl.isEmpty(), qPrintable(m_server.readAllStandardError()));
     QVERIFY(m_baseUrl.startsWith("http://127.0.0.1:"));
 }
@@ -464,7 +440,7 @@ void TestDevServer::versionAnswer()
     QFETCH(QString, url);
     QFETCH(QString, force);
     QProcess server;
-    const QString baseUrl = startServer(server, QStringList{"--port", "0"} + arguments);
+    const QString baseUrl = DevServerProcess::start(server, QStringList{"--port", "0"} + arguments);
     QVERIFY(!baseUrl.isEmpty());
     const QByteArray body = formBody({{"pappId", "a"}, {"psingKey", "s"}});
     const QJsonObject answer = QJsonDocument::fromJson(http(baseUrl + "/quenbrix.php?act=queryAppVersionInfo", &body).body).object();
@@ -498,7 +474,7 @@ void TestDevServer::commandLineRefusals()
     const QString port = QUrl(m_baseUrl).port() > 0 ? QString::number(QUrl(m_baseUrl).port()) : QString();
     arguments.replaceInStrings("PORT", port);
     QProcess server;
-    server.start(serverBinary(), arguments);
+    server.start(DevServerProcess::binaryPath(), arguments);
     QVERIFY(server.waitForFinished(3000));
     QCOMPARE(server.exitCode(), exitCode);
     QVERIFY2(QString::fromUtf8(server.readAllStandardError()).contains(message.replace("PORT", port)),

@@ -14,6 +14,7 @@
 #include "support/AppHarness.h"
 #include "support/HubDriver.h"
 #include "General/MonotonicClock.h"
+#include "support/DevServerProcess.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 
@@ -317,19 +318,8 @@ private slots:
     void demoFlowAgainstTheDevServer()
     {
         QProcess server;
-        server.start(QCoreApplication::applicationDirPath() + "/../tools/dev-server/taskwall-dev-server",
-                     {"--port", "0"});
-        QVERIFY(server.waitForStarted(5000));
-        QString baseUrl;
-        static const QRegularExpression announcement("listening on (http://\\S+)\n");
-        QByteArray output;
-        while (baseUrl.isEmpty() && server.waitForReadyRead(5000)) {
-            output += server.readAllStandardOutput();
-            const QRegularExpressionMatch match = announcement.match(QString::fromUtf8(output));
-            if (match.hasMatch())
-                baseUrl = match.captured(1);
-        }
-        QVERIFY2(!baseUrl.isEmpty(), output.constData());
+        const QString baseUrl = DevServerProcess::start(server);
+        QVERIFY2(!baseUrl.isEmpty(), server.readAllStandardError().constData());
         m_harness->settings().defaultServerUrl = baseUrl;
         // The point query's clock stands still unless the test moves it, so only the refresh
         // below can bring the server's next answer.
