@@ -193,23 +193,26 @@ private slots:
         QVERIFY(!QFile::exists(Keychain::storePath()));
     }
 
-    void fileItemIsFoundAndMovedOnUpdate()
+    // A copy in the file was written while the keyring did not answer, so it is newer than what
+    // the keyring may still hold: it wins, and moves into the keyring.
+    void newerFileCopyWinsAndMovesIntoTheService()
     {
         if (qEnvironmentVariableIsSet(kChildMode)) {
             QSKIP("parent-only case");
         }
-        // Written on an earlier run while the keyring was away.
         const QString id = QStringLiteral("org.taskwall.test.headless");
+        QVERIFY(Keychain::add(id, "older"));
         Keychain::setBackendForTesting(Keychain::Backend::FileOnly);
-        QVERIFY(Keychain::add(id, "from file"));
+        QVERIFY(Keychain::add(id, "newer"));
         Keychain::setBackendForTesting(Keychain::Backend::Auto);
 
-        QCOMPARE(Keychain::get(id), std::optional<QByteArray>("from file"));
-        QVERIFY(!Keychain::add(id, "duplicate"));
-        QVERIFY(Keychain::update(id, "moved"));
-        QCOMPARE(serviceItem(id)->data, QByteArray("moved"));
+        QCOMPARE(Keychain::get(id), std::optional<QByteArray>("newer"));
+        QCOMPARE(serviceItem(id)->data, QByteArray("newer"));
         QVERIFY(!itemInFile(id));
-        QCOMPARE(Keychain::get(id), std::optional<QByteArray>("moved"));
+        QVERIFY(!Keychain::add(id, "duplicate"));
+        QVERIFY(Keychain::update(id, "changed"));
+        QCOMPARE(serviceItem(id)->data, QByteArray("changed"));
+        QCOMPARE(Keychain::get(id), std::optional<QByteArray>("changed"));
     }
 
     // Each row runs this executable again, in the case below, with a bus that cannot serve.
@@ -282,6 +285,12 @@ private slots:
         QVERIFY(added);
         QVERIFY2(elapsed < 2300, qPrintable(QStringLiteral("add took %1 ms").arg(elapsed)));
         QVERIFY(itemInFile(id));
+
+        // A service that ran out of time once is not waited for again.
+        timer.restart();
+        QCOMPARE(Keychain::get(id), std::optional<QByteArray>("kept in file"));
+        QVERIFY(Keychain::update(id, "changed in file"));
+        QVERIFY2(timer.elapsed() < 300, qPrintable(QStringLiteral("later calls took %1 ms").arg(timer.elapsed())));
     }
 
     // Last: the keyring cannot be unlocked again without a prompt.

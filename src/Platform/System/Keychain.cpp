@@ -103,5 +103,4 @@ QString Keychain::storePath()
 void Keychain::setBackendForTesting(Backend newBackend)
 {
     backend.store(newBackend);
-    serviceHung.store(false);
 }
