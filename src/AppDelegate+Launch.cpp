@@ -37,8 +37,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& /*launchOptio
     } else {
         commonUserInfo()->setCommon_userIsOnlineStatus(true);
     }
-    uniqueDeviceIdentifier();
-    startLaunchOfferWalls();
+    const QString deviceIdentifier = uniqueDeviceIdentifier();
+    startLaunchOfferWalls(deviceIdentifier);
 
     m_window = new Window(Window::mainScreenBounds());
     m_window->setBackgroundColor(Qt::white);

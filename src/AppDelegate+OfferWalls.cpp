@@ -72,9 +72,8 @@ void startXingYun(const QString& id)
 
 } // namespace
 
-void AppDelegate::startLaunchOfferWalls()
+void AppDelegate::startLaunchOfferWalls(const QString& id)
 {
-    const QString id = uniqueDeviceIdentifier();
     startYoumi(id);
     startDianru(id);
     startYijifen(id);

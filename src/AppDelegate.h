@@ -69,7 +69,7 @@ private:
     void presentLoginScreen();
     // The offer-wall libraries that start with the launch (networks 1, 4 with the analytics
     // library, 5, 13 and 16), and network 1's full-screen window.
-    void startLaunchOfferWalls();
+    void startLaunchOfferWalls(const QString& deviceIdentifier);
     void handWindowToOfferWall(Window* window);
 
     QPointer<Window> m_window;

@@ -21,6 +21,7 @@
 #include "support/DevServerProcess.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -422,8 +423,7 @@ private slots:
         tap(form);
         QTRY_COMPARE(tips(form), QStringList{"兑换失败"});
         QVERIFY(button(form)->isEnabled());
-        // Longer than two more attempts at the time-out would take.
-        QTest::qWait(int(kShortTimeoutSeconds * 2500));
+        // The tip comes after the synchronous request has ended: any resend would be counted.
         QCOMPARE(server().requestCount(kAction), 1);
         QCOMPARE(app()->spendUserPoint(), 0u);
         server().releaseHeldRequests();
@@ -450,6 +450,26 @@ private slots:
         // Back on the Exchange tab the header shows what is left.
         QTest::mouseClick(m_stage->exchangeNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
         QCOMPARE(m_stage->headerLabel()->text(), QString("1000金币"));
+    }
+
+    // While the cash-out runs, neither the keyboard (Tab, Return, Space) nor the name field's
+    // return key sends it again, even once the throttle's second has passed.
+    void keyboardDuringTheRequestSendsNothingMore()
+    {
+        server().setAnswer(kAction, status("1").withDelay(800));
+        PayInfoViewController* form = openForm(5000);
+        QVERIFY(form != nullptr);
+        tap(form);
+        QVERIFY(busyOverlay(form->view()) != nullptr);
+        QVERIFY(server().waitForRequestCount(kAction, 1));
+        advance(1000);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QTest::keyClick(field(form, "nameTextField"), Qt::Key_Return);
+        QTRY_COMPARE(tips(form), QStringList{"兑换成功"});
+        QCOMPARE(requestsAfterAWhile(), 1);
+        QCOMPARE(app()->spendUserPoint(), 2000u);
     }
 
     // The user leaves the form while its request runs: the success still counts, once.

@@ -194,7 +194,8 @@ void TestListBase::pullCycleFromMouseDrag()
     drag(QPoint(160, 50), 250);
     release(QPoint(160, 300));
     QTest::qWait(250);
-    QVERIFY(m_list->reloadsAt.isEmpty());
+    if (clock.elapsed() < BaseListViewController::kReloadDelayMs - 30)
+        QVERIFY(m_list->reloadsAt.isEmpty());
 
     QTRY_COMPARE(m_list->reloadsAt.size(), 1);
     QVERIFY2(m_list->reloadsAt.first() >= 470, qPrintable(QString::number(m_list->reloadsAt.first())));

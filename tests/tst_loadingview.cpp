@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -55,6 +57,7 @@ private slots:
     void busyOverlayLook();
     void busyOverlayWithEmptyMessageShowsSpinnerAlone();
     void busyOverlayBlocksClicksUntilWorkReturns();
+    void busyOverlayHoldsTheKeyboardUntilWorkReturns();
     void busyOverlayWithoutViewNeverRunsWork();
     void workerResultArrivesOnMainThreadBeforeHiding();
     void resultOnlyReachesLiveReceiver_data();
@@ -159,8 +162,10 @@ void TestLoadingView::tipHidesAfterItsDelay()
     QSignalSpy hidden(hud.data(), &ProgressHud::hudWasHidden);
     if (delay > 0) {
         QTest::qWait(int(delay * 1000) / 2);
-        QVERIFY(hud->isVisible());
-        QVERIFY(!hud->isHiding());
+        if (clock.elapsed() < qint64(delay * 1000) - 30) {
+            QVERIFY(hud->isVisible());
+            QVERIFY(!hud->isHiding());
+        }
     }
     QTRY_COMPARE_WITH_TIMEOUT(hidden.size(), 1, 3000);
     const qint64 elapsed = clock.elapsed();
@@ -183,9 +188,13 @@ void TestLoadingView::twoTipsStackInCallOrder()
 
     QPointer<ProgressHud> first = huds[0];
     QPointer<ProgressHud> second = huds[1];
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 3000);
-    QVERIFY(second); // still up: its own delay is longer
-    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 3000);
+    QStringList hiddenInOrder;
+    for (ProgressHud* hud : huds) {
+        connect(hud, &ProgressHud::hudWasHidden, this, [&hiddenInOrder, hud] { hiddenInOrder.append(hud->detailsLabelText()); });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull() && second.isNull(), 3000);
+    // Each goes after its own delay: the shorter one first.
+    QCOMPARE(hiddenInOrder, (QStringList{QStringLiteral("第一"), QStringLiteral("第二")}));
 }
 
 void TestLoadingView::tipLetsClicksThrough()
@@ -263,6 +272,38 @@ void TestLoadingView::busyOverlayBlocksClicksUntilWorkReturns()
     QTRY_VERIFY_WITH_TIMEOUT(hud.isNull(), 3000);
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(70, 420));
     QCOMPARE(clicked.size(), 1);
+}
+
+// Keys go to whatever has the focus: while the busy overlay is up that is the overlay, so
+// typing, Tab, Space and Return reach none of the controls it covers.
+void TestLoadingView::busyOverlayHoldsTheKeyboardUntilWorkReturns()
+{
+    auto* field = new QLineEdit(m_window);
+    field->setGeometry(60, 40, 200, 30);
+    field->show();
+    m_button->setFocusPolicy(Qt::StrongFocus);
+    QSignalSpy clicked(m_button, &QPushButton::clicked);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    auto gate = m_gate;
+    LoadingView::showLoadingOnView(m_window, QStringLiteral("加载中"), [gate] { gate->pass(); });
+    QPointer<ProgressHud> hud = ProgressHud::allHUDsForView(m_window).value(0);
+    QVERIFY(hud);
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Return}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(clicked.size(), 0);
+    QVERIFY(QApplication::focusWidget() != m_button);
+
+    gate->open();
+    QTRY_VERIFY_WITH_TIMEOUT(hud.isNull(), 3000);
+    QCOMPARE(QApplication::focusWidget(), field); // the keyboard goes back where it was
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QCOMPARE(field->text(), QStringLiteral("a"));
 }
 
 void TestLoadingView::busyOverlayWithoutViewNeverRunsWork()

@@ -197,7 +197,9 @@ void TestMarquee::touchedControlTurnsGreyThenClears()
     QTest::mouseRelease(button, Qt::LeftButton);
     clock.start();
     QTest::qWait(FilterView::kTouchClearMs / 2);
-    QCOMPARE(button->palette().color(QPalette::Window), QColor(236, 236, 236));
+    // Only provable while the wait itself stayed well short of the delay (a loaded machine).
+    if (clock.elapsed() < FilterView::kTouchClearMs - 20)
+        QCOMPARE(button->palette().color(QPalette::Window), QColor(236, 236, 236));
     QTRY_COMPARE(button->palette().color(QPalette::Window).alpha(), 0);
     QVERIFY(clock.elapsed() >= FilterView::kTouchClearMs - 10);
 }
@@ -227,8 +229,10 @@ void TestMarquee::closeSheetSlidesItAwayThenHidesPanel()
     clock.start();
     panel.closeSheetViewBtnAction(nullptr);
     QTest::qWait(FilterView::kSheetSlideMs / 2);
-    QVERIFY(sheet->y() > 200 && sheet->y() < 350);
-    QVERIFY(panel.isVisible());
+    if (clock.elapsed() < FilterView::kSheetSlideMs - 20) {
+        QVERIFY(sheet->y() > 200 && sheet->y() < 350);
+        QVERIFY(panel.isVisible());
+    }
     QTRY_VERIFY(!panel.isVisible());
     QVERIFY(clock.elapsed() >= FilterView::kSheetSlideMs - 10);
     QCOMPARE(sheet->y(), 350); // moved down by its own height

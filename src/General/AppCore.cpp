@@ -45,6 +45,12 @@ void AppCore::setCommonUserInfo(const ResultInfoClass& record)
     m_commonUserInfo = std::make_unique<ResultInfoClass>(record);
 }
 
+bool AppCore::isUserOnline()
+{
+    const AppCore* app = shared();
+    return app != nullptr && app->m_commonUserInfo && app->m_commonUserInfo->common_userIsOnlineStatus();
+}
+
 QString AppCore::currentSeverUrl() const
 {
     if (m_commonUserInfo && !m_commonUserInfo->common_userServerUrl().isEmpty()) {

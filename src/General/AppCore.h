@@ -49,6 +49,8 @@ public:
 
     // --- Current user ----------------------------------------------------------------------
     ResultInfoClass* commonUserInfo() const { return m_commonUserInfo.get(); }
+    // Whether a user is logged in (the current user's online flag); false before the launch.
+    static bool isUserOnline();
     void setCommonUserInfo(const ResultInfoClass& record);
 
     // --- Configuration ---------------------------------------------------------------------

@@ -17,7 +17,6 @@
 #include "ui_AdWallViewController.h"
 
 #include <QLabel>
-#include <QWebEngineView>
 
 const QString AdWallViewController::kAdNameDicKey = QStringLiteral("adNameDicKey");
 const QString AdWallViewController::kAdKindDicKey = QStringLiteral("adKindDicKey");
@@ -100,12 +99,6 @@ QVariantList AdWallViewController::rowList()
     return rows.isEmpty() ? byIndex : rows;
 }
 
-bool AdWallViewController::isUserOnline()
-{
-    const AppCore* app = AppCore::shared();
-    return app && app->commonUserInfo() && app->commonUserInfo()->common_userIsOnlineStatus();
-}
-
 int AdWallViewController::adPointWithKey(int networkIndex) const
 {
     const AppCore* app = AppCore::shared();
@@ -123,7 +116,7 @@ void AdWallViewController::refreshPoint()
 {
     if (!ui)
         return; // nothing drawn yet: the view draws the current figures when it loads
-    if (!isUserOnline()) {
+    if (!AppCore::isUserOnline()) {
         ui->label1->setText(localized("查询失败"));
         return;
     }
@@ -136,14 +129,14 @@ void AdWallViewController::refreshPoint()
 void AdWallViewController::refreshPointRequest()
 {
     refreshPoint();
-    if (isUserOnline())
+    if (AppCore::isUserOnline())
         AppCore::shared()->startAsynchronousQueryPointInfo();
 }
 
 // The table is hidden while nobody is logged in; the first reload after a login shows it.
 int AdWallViewController::numberOfSectionsInTableView(TableView* tableView)
 {
-    const bool online = isUserOnline();
+    const bool online = AppCore::isUserOnline();
     if (tableView->isHidden() == online)
         tableView->setHidden(!online);
     return 1;

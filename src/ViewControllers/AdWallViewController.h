@@ -174,7 +174,6 @@ private:
 
     // The rows of the enabled networks in the configured order.
     static QVariantList rowList();
-    static bool isUserOnline();
 
     // The libraries that the hub sets up, in their order (the launch sets up the others).
     void setUpOfferWalls();

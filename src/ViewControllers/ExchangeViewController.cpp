@@ -46,12 +46,6 @@ QString pointName()
     return formatArgument(app ? app->strPointName() : QString());
 }
 
-bool isOnline()
-{
-    const AppCore* app = AppCore::shared();
-    return app && app->commonUserInfo() && app->commonUserInfo()->common_userIsOnlineStatus();
-}
-
 // Points in 64 bits: a large scale times 99 yuan must not wrap into an affordable figure.
 QVariantMap exchangeOption(const QString& title, int amount)
 {
@@ -120,7 +114,7 @@ void ExchangeViewController::refreshPoint()
     QLabel* label = ui ? ui->topFilterView->label1.data() : nullptr;
     if (!label)
         return;
-    label->setText(isOnline() ? QString::number(AppCore::currentUserPoint()) + pointName() : localized("查询失败"));
+    label->setText(AppCore::isUserOnline() ? QString::number(AppCore::currentUserPoint()) + pointName() : localized("查询失败"));
 }
 
 void ExchangeViewController::loginStatusChanged(bool)
@@ -132,7 +126,7 @@ void ExchangeViewController::loginStatusChanged(bool)
 void ExchangeViewController::updateTableVisibility()
 {
     if (TableView* table = baseTableView())
-        table->setHidden(!isOnline());
+        table->setHidden(!AppCore::isUserOnline());
 }
 
 // ---- table -----------------------------------------------------------------------------------

@@ -19,6 +19,11 @@ void HelpInfoViewController::loadView()
     loadViewFromUi(ui);
 }
 
+QWebEngineView* HelpInfoViewController::helpWebView() const
+{
+    return m_helpWebView;
+}
+
 void HelpInfoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();

@@ -30,7 +30,7 @@ public:
     QString strUrl() const { return m_strUrl; }
     void setStrUrl(const QString& url) { m_strUrl = url; }
 
-    QWebEngineView* helpWebView() const { return m_helpWebView; }
+    QWebEngineView* helpWebView() const;
 
 protected:
     void loadView() override;

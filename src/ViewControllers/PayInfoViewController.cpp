@@ -138,6 +138,10 @@ bool PayInfoViewController::verifyUserTextField()
 // The throttle takes its time before any check, so a refused tap also starts a new second.
 void PayInfoViewController::applyBtnAction()
 {
+    // While a cash-out runs its button is disabled; the return key of the name field must not
+    // get around that.
+    if (!ui->applyBtn->isEnabled())
+        return;
     if (!submitThrottle().tryPass())
         return;
     if (!NetWork::isReachableWithShowView(view()))

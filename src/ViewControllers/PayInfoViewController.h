@@ -21,9 +21,9 @@ class QLineEdit;
 // checks the fields and the total, then sends one "applySpendInfo" under the busy overlay and
 // shows the answer as a tip. The form stays open whatever the outcome.
 //
-// A cash-out must never be sent twice: the request is never resent, the button is disabled
-// while it runs, and taps less than a second after the last accepted one (on any cash-out
-// form) are ignored.
+// A cash-out must never be sent twice: the request is never resent, nothing submits while the
+// button is disabled (it is, while a cash-out runs), the busy overlay takes the keyboard, and
+// taps less than a second after the last accepted one (on any cash-out form) are ignored.
 class PayInfoViewController : public BaseViewController
 {
     Q_OBJECT

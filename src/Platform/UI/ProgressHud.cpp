@@ -1,5 +1,7 @@
 #include "Platform/UI/ProgressHud.h"
 
+#include <QApplication>
+
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/SystemFont.h"
 
@@ -249,18 +251,42 @@ bool ProgressHud::eventFilter(QObject* watched, QEvent* event)
 
 bool ProgressHud::event(QEvent* event)
 {
-    // Pointer input that reaches the busy overlay stops here instead of reaching the view.
+    // Input that reaches the busy overlay stops here instead of reaching the view: pointer
+    // input, and the keyboard, which the overlay holds while it is shown (so neither typing nor
+    // Tab and Return reach the fields and buttons it covers).
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
         event->accept();
         return true;
     default:
         return QWidget::event(event);
     }
+}
+
+void ProgressHud::holdKeyboard()
+{
+    QWidget* focused = QApplication::focusWidget();
+    m_focusBefore = parentWidget() != nullptr && parentWidget()->isAncestorOf(focused) ? focused : nullptr;
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ProgressHud::releaseKeyboard()
+{
+    if (!hasFocus())
+        return;
+    if (m_focusBefore != nullptr && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* top = window())
+        top->setFocus(Qt::OtherFocusReason);
 }
 
 void ProgressHud::fadeTo(qreal opacity, std::function<void()> done)
@@ -292,6 +318,8 @@ void ProgressHud::show(bool animated)
     m_phase = Phase::Shown;
     layoutBox();
     raise();
+    if (m_mode != Mode::Text)
+        holdKeyboard();
     if (animated) {
         m_opacity->setOpacity(0.0);
         QWidget::show();
@@ -328,6 +356,7 @@ void ProgressHud::finishHiding()
     if (m_fade)
         m_fade->stop();
     m_phase = Phase::Hidden;
+    releaseKeyboard();
     QWidget::hide();
     emit hudWasHidden();
     if (m_removeOnHide)

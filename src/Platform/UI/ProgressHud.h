@@ -94,6 +94,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The busy overlay takes the keyboard from the view it covers while shown, and gives it back.
+    void holdKeyboard();
+    void releaseKeyboard();
+
     enum class Phase { Created, Shown, Hiding, Hidden };
 
     void layoutBox();
@@ -114,4 +118,5 @@ private:
     QLabel* m_detailsLabel;
     QGraphicsOpacityEffect* m_opacity;
     QPointer<QVariantAnimation> m_fade;
+    QPointer<QWidget> m_focusBefore;
 };
