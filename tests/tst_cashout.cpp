@@ -104,10 +104,6 @@ private slots:
 
     void init()
     {
-        TestEnvironment::freshXdgFolders();
-        DeviceFacts::resetForTesting();
-        DeviceIntegrity::setVerdictForTesting(false);
-        PushRegistry::shared()->setFailsRegistration(true);
         Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::ReachableViaWiFi);
         Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::ReachableViaWiFi);
         // Every case starts well past the last accepted tap of the one before.

@@ -42,11 +42,6 @@ private:
 private slots:
     void init()
     {
-        TestEnvironment::freshXdgFolders();
-        DeviceFacts::resetForTesting();
-        DeviceIntegrity::setVerdictForTesting(false);
-        PushRegistry::shared()->setFailsRegistration(true);
-        Application::sharedApplication()->setApplicationStateForTesting(Application::State::Active);
         m_harness = std::make_unique<AppHarness>();
     }
 

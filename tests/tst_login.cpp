@@ -69,10 +69,6 @@ private:
 private slots:
     void init()
     {
-        TestEnvironment::freshXdgFolders();
-        DeviceFacts::resetForTesting();
-        DeviceIntegrity::setVerdictForTesting(false);
-        PushRegistry::shared()->setFailsRegistration(true);
         m_harness = std::make_unique<AppHarness>();
     }
 

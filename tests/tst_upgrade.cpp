@@ -49,10 +49,6 @@ private:
 private slots:
     void init()
     {
-        TestEnvironment::freshXdgFolders();
-        DeviceFacts::resetForTesting();
-        DeviceIntegrity::setVerdictForTesting(false);
-        PushRegistry::shared()->setFailsRegistration(true);
         m_opened = {};
         UrlOpener::setRecorderForTesting(&m_opened);
         m_harness = std::make_unique<AppHarness>();

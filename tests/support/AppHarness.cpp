@@ -6,6 +6,7 @@
 #include "Platform/System/Reachability.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/UI/AlertView.h"
+#include "support/TestEnvironment.h"
 #include "support/TestSettings.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,11 @@
 AppHarness::AppHarness()
     : m_settings(TestSettings::forServer(m_server.baseUrl()))
 {
+    TestEnvironment::freshXdgFolders();
+    DeviceFacts::resetForTesting();
+    DeviceIntegrity::setVerdictForTesting(false);
+    PushRegistry::shared()->setFailsRegistration(true);
+    Application::sharedApplication()->setApplicationStateForTesting(Application::State::Active);
 }
 
 AppHarness::~AppHarness()

@@ -13,6 +13,8 @@
 class AppHarness
 {
 public:
+    // Starts like a fresh installation on a clean device: new XDG folders, the machine's own
+    // device facts, a trusted device, no push service, the application active.
     AppHarness();
     ~AppHarness();
 
