@@ -2,11 +2,9 @@
 // gate, the validation order, the local balance check, the exact request, every answer, and
 // the spent points, also when the form has gone before the answer. Ends with the whole road
 // against the demo app server.
-#include "General/DeviceIntegrity.h"
 #include "General/GlobalClass.h"
 #include "General/MonotonicClock.h"
 #include "Platform/System/DeviceFacts.h"
-#include "Platform/System/PushRegistry.h"
 #include "Platform/System/Reachability.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHud.h"
@@ -17,7 +15,6 @@
 #include "ViewControllers/PayInfoViewController.h"
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
-#include "support/TestEnvironment.h"
 #include "support/DevServerProcess.h"
 #include "support/TestMain.h"
 

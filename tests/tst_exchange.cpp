@@ -1,8 +1,5 @@
 // The Exchange tab: options and their points for every kind of scale, the stepper of the first
 // row, exchange-all, the coverage test, the header and the list's visibility while offline.
-#include "General/DeviceIntegrity.h"
-#include "Platform/System/DeviceFacts.h"
-#include "Platform/System/PushRegistry.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Stepper.h"
 #include "Platform/UI/TabBarController.h"
@@ -11,7 +8,6 @@
 #include "ViewControllers/PayInfoViewController.h"
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
-#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
 #include <QLabel>

@@ -12,7 +12,6 @@
 #include "Platform/UI/Window.h"
 #include "ViewControllers/UserLoginViewController.h"
 #include "support/AppHarness.h"
-#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 

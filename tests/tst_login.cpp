@@ -1,6 +1,5 @@
 // Login state: every identity mode and answer, the saved login, the device report and its
 // timer, and the failure texts on the window.
-#include "General/DeviceIntegrity.h"
 #include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 #include "Platform/System/DeviceFacts.h"
@@ -13,7 +12,6 @@
 #include "Platform/UI/ProgressHud.h"
 #include "Platform/UI/Window.h"
 #include "support/AppHarness.h"
-#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 

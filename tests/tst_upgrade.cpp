@@ -1,11 +1,7 @@
 // The upgrade check after login: the offer rule, the two alerts and the opening of the link.
-#include "General/DeviceIntegrity.h"
 #include "General/UpgradeCheck.h"
-#include "Platform/System/DeviceFacts.h"
-#include "Platform/System/PushRegistry.h"
 #include "Platform/UI/UrlOpener.h"
 #include "support/AppHarness.h"
-#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>

@@ -106,19 +106,22 @@ std::atomic_bool refusingNewRequests{false};
 
 bool HttpRequest::markStarted()
 {
-    return !m_started.exchange(true);
-}
-
-void HttpRequest::startSynchronous()
-{
-    if (!markStarted()) {
-        return;
+    if (m_started.exchange(true)) {
+        return false;
     }
     RunningRequests::instance().add(this);
     // Checked after joining the running requests: a shutdown either sees this request or has
     // already raised the flag.
     if (refusingNewRequests.load()) {
         abandon();
+        return false;
+    }
+    return true;
+}
+
+void HttpRequest::startSynchronous()
+{
+    if (!markStarted()) {
         return;
     }
     HttpTransfer::run(*this);
@@ -129,11 +132,6 @@ void HttpRequest::startSynchronous()
 void HttpRequest::startAsynchronous()
 {
     if (!markStarted()) {
-        return;
-    }
-    RunningRequests::instance().add(this);
-    if (refusingNewRequests.load()) {
-        abandon();
         return;
     }
     HttpWorkerPool::instance().submit(shared_from_this());

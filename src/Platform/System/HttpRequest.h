@@ -106,7 +106,7 @@ private:
     friend class HttpWorkerPool;
     friend class RequestQueue;
     static void cancelAllRunning();
-    bool markStarted();
+    bool markStarted();          // once only, and joins the running requests unless refused
     void runOnWorker();          // worker thread: the transfer, then the completion is queued
     void abandon();              // a waiting asynchronous request that will never run
     void deliverCompletion();    // main thread
