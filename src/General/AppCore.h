@@ -59,9 +59,14 @@ public:
     // when it named none or an unusable one) is handed back through serverUrl when the answer
     // was a success.
     static bool queryAdKeyEnable(QString* serverUrl);
+    // What the first query does with its answer's bytes: the configuration, the ad-key table
+    // and the base URL as above. True when the answer says the service is available.
+    bool applyFirstAnswer(const QByteArray& data, QString* serverUrl);
     // The second configuration query (only when a base URL other than the default is
     // configured), then the device-integrity gate, which starts the login or refuses the device.
     void startSynchronousQueryAppInfo();
+    // What the second query does with its answer's bytes: the display settings and flags.
+    void applySecondAnswer(const QByteArray& data);
     // Builds the ad-key table from the first answer's record; nothing for an empty record.
     void writeConfigPlistWithDic(const QJsonObject& record);
     // Field k of network n's key; never null.
