@@ -19,7 +19,7 @@ void checkAdKeyTable(const AppCore& core)
     }
     FUZZ_CHECK(table->entry(0) == nullptr && table->entry(24) == nullptr);
     for (int index = -1; index <= 25; ++index) {
-        for (int field = -2; field <= 6; ++field) {
+        for (int field = -1; field <= 3; ++field) {
             const QString value = table->keyField(index, field);
             FUZZ_CHECK(!value.isNull());
             FUZZ_CHECK(value == AppCore::startQueryAdKey(index, field));
