@@ -233,11 +233,12 @@ private slots:
             QTest::newRow(name + "three records, greatest time text first")
                 << kind << listAnswer(kind, times) << sorted << QStringList();
             // A number is read as its decimal text; anything else that is not text as no time.
+            // Of equal times, the one listed later comes first.
             QTest::newRow(name + "records without a time come last")
                 << kind
                 << listAnswer(kind, {QJsonValue(QJsonValue::Undefined), "2024-01-01 00:00:00", 20240101,
                                      QJsonValue::Null, ""})
-                << QStringList{"number", "2024-01-01 00:00:00", "absent", "null", ""} << QStringList();
+                << QStringList{"number", "2024-01-01 00:00:00", "", "null", "absent"} << QStringList();
         }
         const Kind kind = Kind::Exchange;
         QTest::newRow("empty item: an empty list, no tip") << kind << listAnswer(kind, {}) << QStringList() << QStringList();

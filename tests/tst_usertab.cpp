@@ -1,6 +1,7 @@
 // The User tab: the header with and without a user id, the refresh button's three cases, the
 // rows hidden until a login, the three rows with what each opens, and the empty-profile alert
 // with its two buttons.
+#include "Platform/OfferWall/OfferWallServer.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
@@ -11,13 +12,17 @@
 #include "ViewControllers/TaskListViewController.h"
 #include "ViewControllers/UserInfoViewController.h"
 #include "ViewControllers/UserViewController.h"
+#include "View/CustomTableCell.h"
+#include "ViewControllers/PayInfoViewController.h"
 #include "support/AppHarness.h"
+#include "support/DevServerProcess.h"
 #include "support/ExchangeStage.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 namespace {
@@ -101,6 +106,28 @@ private:
     {
         const QList<AlertView*> alerts = AlertView::visibleAlerts();
         return alerts.size() == 1 ? alerts.first() : nullptr;
+    }
+
+    // The labels of the first row of the list on top of the User tab.
+    QString firstRowLabel(int label) const
+    {
+        auto* list = qobject_cast<BaseListViewController*>(userNavigation()->topViewController());
+        if (!list || list->isReloading() || list->contentArray().isEmpty())
+            return QString();
+        auto* cell = qobject_cast<CustomTableCell*>(list->baseTableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+        if (!cell)
+            return QString();
+        const QLabel* labels[] = {cell->label1, cell->label2, cell->label3};
+        return labels[label - 1]->text();
+    }
+
+    // An offer completed on a simulated wall, credited to this device by the demo server.
+    bool completeOffer(int network, const QString& title, int points) const
+    {
+        bool credited = false;
+        OfferWallServer::credit(network, AppCore::uniqueDeviceIdentifier(), {title, points}, app(),
+                                [&credited](std::optional<std::int32_t> balance) { credited = balance.has_value(); });
+        return QTest::qWaitFor([&credited] { return credited; }, 5000);
     }
 
     // Nothing more reaches the server than it has seen so far.
@@ -269,6 +296,53 @@ private slots:
         m_stage->selectTab(kUserTab);
         QVERIFY(table()->isVisible());
         QCOMPARE(userNavigation()->topViewController(), userTab());
+    }
+
+    // The demo's road against the demo app server: an offer completed on a wall and a cash-out
+    // show first in the task records and the exchange history opened from this tab; a pull
+    // brings the next offer.
+    void recordsAgainstTheDevServer()
+    {
+        QProcess devServer;
+        const QString baseUrl = DevServerProcess::start(devServer);
+        QVERIFY2(!baseUrl.isEmpty(), qPrintable(devServer.readAllStandardError()));
+        m_harness->settings().defaultServerUrl = baseUrl;
+        m_harness->launch();
+        QTRY_VERIFY_WITH_TIMEOUT(AppCore::isUserOnline(), 5000);
+        QVERIFY(completeOffer(7, "试玩「演示一」", 55));
+        app()->startAsynchronousQueryPointInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(AppCore::currentUserPoint() >= 100, 5000);
+
+        m_stage->selectTab(1);
+        PayInfoViewController* form = m_stage->openForm(0, 0);
+        QVERIFY(form != nullptr);
+        ExchangeStage::typeInto(ExchangeStage::field(form, "accountTextField"), "demo@alipay.cn");
+        ExchangeStage::typeInto(ExchangeStage::field(form, "accountTextField2"), "demo@alipay.cn");
+        ExchangeStage::typeInto(ExchangeStage::field(form, "nameTextField"), "赵六");
+        QTest::mouseClick(ExchangeStage::submitButton(form), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ExchangeStage::tipsOn(form->view()), QStringList{"兑换成功"}, 5000);
+
+        m_stage->selectTab(kUserTab);
+        QCOMPARE(header()->text(), app()->commonUserInfo()->common_userInfoUserId());
+        clickRow(2);
+        QTRY_COMPARE_WITH_TIMEOUT(firstRowLabel(1), QString("[万普世纪]试玩「演示一」"), 5000);
+        QCOMPARE(firstRowLabel(3), QString("奖励：55金币"));
+
+        QVERIFY(completeOffer(3, "注册「演示二」", 20));
+        auto* tasks = qobject_cast<TaskListViewController*>(userNavigation()->topViewController());
+        QVERIFY(tasks != nullptr);
+        tasks->startEGOReloading();
+        QTRY_COMPARE_WITH_TIMEOUT(firstRowLabel(1), QString("[力美]注册「演示二」"), 5000);
+        QCOMPARE(tasks->contentArray().size(), 5);
+
+        QTest::mouseClick(userNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
+        clickRow(0);
+        QTRY_COMPARE_WITH_TIMEOUT(firstRowLabel(1), QString("支付宝兑现1元"), 5000);
+        QCOMPARE(firstRowLabel(3), QString("账号：demo@alipay.cn"));
+
+        m_harness->quit();
+        devServer.terminate();
+        QVERIFY(devServer.waitForFinished(3000));
     }
 };
 

@@ -71,7 +71,9 @@ QVariantList RecordListViewController::recordsOfAnswer(const QByteArray& data)
     for (const QJsonObject& item : items)
         records.append(m_kind.recordFromItem(item));
     // Compared as texts, not as dates. An absent time counts as empty text, so records without
-    // a time come after all records with one.
+    // a time come after all records with one. Servers list records oldest first, so of records
+    // with the same time text the one listed later is shown first.
+    std::reverse(records.begin(), records.end());
     const auto key = m_kind.sortKey;
     std::stable_sort(records.begin(), records.end(), [key](const ResultInfoClass& a, const ResultInfoClass& b) {
         return QString::compare((a.*key)(), (b.*key)()) > 0;
