@@ -51,6 +51,8 @@ void UserInfoViewController::setUpRows()
 {
     FilterView* const panels[] = {ui->nickView, ui->phoneView, ui->qqView, ui->zhifuView, ui->nameiew};
     for (std::size_t i = 0; i < std::size(panels); ++i) {
+        // A plain widget draws the frame its style sheet gives it only when asked to.
+        panels[i]->setAttribute(Qt::WA_StyledBackground);
         Ui::UserInfoRow row;
         row.setupUi(panels[i]);
         row.label1->setText(localized(kRows[i].caption));
@@ -101,6 +103,7 @@ void UserInfoViewController::decorate()
     view()->setStyleSheet(QStringLiteral(
         "#nickView, #phoneView, #qqView, #zhifuView, #nameiew {"
         " border: 1px solid rgb(217, 217, 217); border-radius: 3px; background: white; }"
+        "QLineEdit { font-size: 15px; background: transparent; }"
         "QLineEdit:disabled { color: #333333; }"));
 }
 
