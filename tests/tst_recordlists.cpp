@@ -83,10 +83,7 @@ private:
     std::unique_ptr<ExchangeStage> m_stage;
 
     LoopbackAppServer& server() const { return m_harness->server(); }
-    NavigationController* userNavigation() const
-    {
-        return qobject_cast<NavigationController*>(m_stage->tabs()->viewControllers().value(kUserTab));
-    }
+    NavigationController* userNavigation() const { return m_stage->navigation(kUserTab); }
 
     bool launch(const QJsonObject& extraConfiguration = {})
     {

@@ -56,10 +56,7 @@ private:
 
     AppDelegate* app() const { return m_harness->app(); }
     LoopbackAppServer& server() const { return m_harness->server(); }
-    NavigationController* userNavigation() const
-    {
-        return qobject_cast<NavigationController*>(m_stage->tabs()->viewControllers().value(kUserTab));
-    }
+    NavigationController* userNavigation() const { return m_stage->navigation(kUserTab); }
     UserViewController* userTab() const { return qobject_cast<UserViewController*>(userNavigation()->rootViewController()); }
     TableView* table() const { return userTab()->baseTableView(); }
     QLabel* header() const { return userTab()->view()->findChild<QLabel*>("label1"); }
