@@ -28,7 +28,7 @@ QPushButton* newRegisterBarButton()
     button->setFont(SystemFont::ofSize(15));
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none;"
                                          " color: rgb(237, 75, 28); }"
-                                         "QPushButton:pressed { color: darkgray; }"));
+                                         "QPushButton:pressed { color: rgb(85, 85, 85); }"));
     return button;
 }
 
