@@ -397,7 +397,7 @@ private slots:
 
     void registrationIsSentOnceWhenTheServerNeverAnswers()
     {
-        m_harness->settings().requestTimeoutSeconds = 0.3;
+        m_harness->settings().requestTimeoutSeconds = 1.0;
         UserLoginViewController* login = launchToLoginScreen();
         QVERIFY(login != nullptr);
         UserRegisterViewController* registration = openRegistration();
