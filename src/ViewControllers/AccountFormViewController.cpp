@@ -9,7 +9,7 @@
 #include "View/FilterView.h"
 #include "View/LoadingView.h"
 
-#include "ui_AccountFormRow.h"
+#include "ViewControllers/FormRows.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -25,18 +25,12 @@ struct RowText
     const char* placeholder;
 };
 
-// The panel gets its caption and its text field (textField1) from the row layout.
 void setUpRow(FilterView* panel, const RowText& text, bool isPassword)
 {
-    if (!panel)
-        return;
-    Ui::AccountFormRow row;
-    row.setupUi(panel);
-    row.label1->setText(localized(text.caption));
-    row.textField1->setPlaceholderText(localized(text.placeholder));
-    if (isPassword) {
-        row.textField1->setEchoMode(QLineEdit::Password);
-        row.textField1->setInputMethodHints(row.textField1->inputMethodHints() | Qt::ImhSensitiveData);
+    QLineEdit* field = setUpFormRow(panel, localized(text.caption), localized(text.placeholder));
+    if (field && isPassword) {
+        field->setEchoMode(QLineEdit::Password);
+        field->setInputMethodHints(field->inputMethodHints() | Qt::ImhSensitiveData);
     }
 }
 
