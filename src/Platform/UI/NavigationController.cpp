@@ -19,6 +19,9 @@ QPushButton* newBarButton(const char* objectName, QWidget* parent)
     button->setObjectName(QLatin1String(objectName));
     button->setFlat(true);
     button->setMinimumWidth(60);
+    // A tap on a bar button leaves the keyboard to the screen, as on the phone: no focus from a
+    // click (the Tab key still reaches it).
+    button->setFocusPolicy(Qt::TabFocus);
     // Both sides keep their room while hidden, so the title stays centred.
     QSizePolicy policy = button->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
