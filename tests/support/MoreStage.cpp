@@ -92,6 +92,11 @@ AlertView* MoreStage::visibleAlert()
     return alerts.isEmpty() ? nullptr : alerts.last();
 }
 
+AlertView* MoreStage::waitForAlert()
+{
+    return QTest::qWaitFor([] { return visibleAlert() != nullptr; }, 5000) ? visibleAlert() : nullptr;
+}
+
 void MoreStage::clickInto(QPlainTextEdit* textView)
 {
     QTest::mouseClick(textView->viewport(), Qt::LeftButton);

@@ -51,6 +51,8 @@ public:
 
     // The newest alert on screen, null when none is.
     static AlertView* visibleAlert();
+    // Waits for an alert to show; the newest one, null when none came.
+    static AlertView* waitForAlert();
     // Text typed into a text view: the focus first (a click), then the text as one input.
     static void typeInto(QPlainTextEdit* textView, const QString& text);
     static void clickInto(QPlainTextEdit* textView);
