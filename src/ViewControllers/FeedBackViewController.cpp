@@ -76,22 +76,9 @@ qreal FeedBackViewController::scrollViewHeight()
     return bottom.y() + kBottomMargin;
 }
 
-// Scrolls the focused input's bottom edge up to the keyboard's top edge.
 void FeedBackViewController::autoScrollFocus(const QRect& keyboardRect)
 {
-    QRect inputFrame;
-    for (QWidget* input : {static_cast<QWidget*>(ui->feedTextView), static_cast<QWidget*>(ui->phoneTextField)}) {
-        if (input->hasFocus()) {
-            inputFrame = QRect(input->mapTo(view(), QPoint(0, 0)), input->size());
-            break;
-        }
-    }
-    ScrollView* scrollView = bgScrollView();
-    if (!scrollView)
-        return;
-    const qreal offset = scrollView->contentOffset().y() + inputFrame.y() + inputFrame.height() - keyboardRect.y();
-    if (offset > 0)
-        scrollView->setContentOffset(QPointF(0, offset), true);
+    scrollFocusedFieldAboveKeyboard({ui->feedTextView, ui->phoneTextField}, keyboardRect);
 }
 
 void FeedBackViewController::removeKeyBoardView()

@@ -16,9 +16,12 @@ namespace {
 constexpr int kMoreTab = 3;
 }
 
-bool MoreStage::launch(const QByteArray& versionAfterLogin)
+bool MoreStage::launch(const QByteArray& versionAfterLogin, const QJsonObject& configuration)
 {
-    m_harness.answerConfiguration({{"isUseServer", "1"}, {"isUnKeepPoint", "1"}});
+    QJsonObject record{{"isUseServer", "1"}, {"isUnKeepPoint", "1"}};
+    for (auto it = configuration.begin(); it != configuration.end(); ++it)
+        record.insert(it.key(), it.value());
+    m_harness.answerConfiguration(record);
     m_harness.answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
     m_harness.server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
     m_harness.server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(versionAfterLogin));

@@ -3,6 +3,7 @@
 #include "support/AppHarness.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +25,12 @@ public:
     {
     }
 
-    // Launches with the user system on; the device logs in by itself, and the upgrade check
-    // after that login gets `versionAfterLogin`. Returns once that check has been asked, with
-    // the More tab selected. False when the launch did not get that far.
-    bool launch(const QByteArray& versionAfterLogin = QByteArrayLiteral(R"({"status":"0"})"));
+    // Launches with the user system on (and the configuration's extra keys); the device logs in
+    // by itself, and the upgrade check after that login gets `versionAfterLogin`. Returns once
+    // that check has been asked, with the More tab selected. False when the launch did not get
+    // that far.
+    bool launch(const QByteArray& versionAfterLogin = QByteArrayLiteral(R"({"status":"0"})"),
+                const QJsonObject& configuration = {});
 
     TabBarController* tabs() const;
     NavigationController* moreNavigation() const;
