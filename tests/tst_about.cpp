@@ -69,12 +69,6 @@ private:
     }
     bool check(AboutViewController* about, const QByteArray& json) { return check(about, ScriptedAnswer::json(json)); }
 
-    static bool isBusy(QWidget* view)
-    {
-        const QList<ProgressHud*> huds = ProgressHud::allHUDsForView(view);
-        return std::any_of(huds.begin(), huds.end(),
-                           [](ProgressHud* hud) { return hud->mode() == ProgressHud::Mode::Indeterminate; });
-    }
 
 private slots:
     void init()
@@ -141,8 +135,8 @@ private slots:
         AboutViewController* about = openAbout();
         QVERIFY(about != nullptr);
         QVERIFY(check(about, ScriptedAnswer::json(versionAnswer(kVersion, "http://h/app", "1")).withDelay(200)));
-        QVERIFY(isBusy(about->view()));
-        QCOMPARE(ProgressHud::allHUDsForView(about->view()).first()->detailsLabelText(), QString("正在检测中"));
+        QVERIFY(ExchangeStage::busyOverlayOn(about->view()) != nullptr);
+        QCOMPARE(ExchangeStage::busyOverlayOn(about->view())->detailsLabelText(), QString("正在检测中"));
         QTRY_COMPARE(tips(about), QStringList{kUpToDate});
         QVERIFY(MoreStage::visibleAlert() == nullptr);
         QVERIFY(about->upgradeCheck().isForceNeed());
@@ -280,7 +274,7 @@ private slots:
         Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::NotReachable);
         QTest::mouseClick(row(about, "updateCell"), Qt::LeftButton);
         QCOMPARE(tips(about), QStringList{"亲，网络不给力哦！"});
-        QVERIFY(!isBusy(about->view()));
+        QVERIFY(ExchangeStage::busyOverlayOn(about->view()) == nullptr);
         QTest::qWait(150);
         QCOMPARE(server().requestCount(kAction), 1); // the check after login only
     }
@@ -303,7 +297,7 @@ private slots:
         QPointer<AboutViewController> about = openAbout();
         QVERIFY(about);
         QVERIFY(check(about, answer.withDelay(400)));
-        QVERIFY(isBusy(about->view()));
+        QVERIFY(ExchangeStage::busyOverlayOn(about->view()) != nullptr);
         m_stage->goBack();
         QTRY_VERIFY(about.isNull());
         QVERIFY(!m_stage->tabs()->isTabBarHidden());

@@ -86,14 +86,6 @@ private:
         return server().requestCount(kAction);
     }
 
-    static ProgressHud* busyOverlay(QWidget* view)
-    {
-        for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
-            if (hud->mode() == ProgressHud::Mode::Indeterminate)
-                return hud;
-        }
-        return nullptr;
-    }
 
 private slots:
     void initTestCase() { MonotonicClock::setNowForTesting([this] { return m_now; }); }
@@ -392,7 +384,7 @@ private slots:
         QVERIFY(form != nullptr);
         tap(form);
         // Busy while the one request runs: overlay up, button off.
-        ProgressHud* busy = busyOverlay(form->view());
+        ProgressHud* busy = ExchangeStage::busyOverlayOn(form->view());
         QVERIFY(busy != nullptr);
         QCOMPARE(busy->detailsLabelText(), QString("正在提交中"));
         QVERIFY(!button(form)->isEnabled());
@@ -402,7 +394,7 @@ private slots:
         QCOMPARE(app()->spendUserPoint(), spent);
         QCOMPARE(AppCore::currentUserPoint(), 5000u - spent);
         QCOMPARE(m_stage->form(), form);
-        QTRY_VERIFY(busyOverlay(form->view()) == nullptr);
+        QTRY_VERIFY(ExchangeStage::busyOverlayOn(form->view()) == nullptr);
         QCOMPARE(requestsAfterAWhile(), 1);
     }
 
@@ -453,7 +445,7 @@ private slots:
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         tap(form);
-        QVERIFY(busyOverlay(form->view()) != nullptr);
+        QVERIFY(ExchangeStage::busyOverlayOn(form->view()) != nullptr);
         QVERIFY(server().waitForRequestCount(kAction, 1));
         advance(1000);
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return}) {
@@ -472,7 +464,7 @@ private slots:
         QPointer<PayInfoViewController> form = openForm(5000);
         QVERIFY(form);
         tap(form);
-        QVERIFY(busyOverlay(form->view()) != nullptr);
+        QVERIFY(ExchangeStage::busyOverlayOn(form->view()) != nullptr);
         QTest::mouseClick(m_stage->exchangeNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
         QVERIFY(m_stage->form() == nullptr);
         QCOMPARE(m_stage->headerLabel()->text(), QString("5000金币"));

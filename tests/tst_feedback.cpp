@@ -73,14 +73,6 @@ private:
         return server().requestCount(kAction);
     }
 
-    static ProgressHud* busyOverlay(QWidget* view)
-    {
-        for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
-            if (hud->mode() == ProgressHud::Mode::Indeterminate)
-                return hud;
-        }
-        return nullptr;
-    }
 
 private slots:
     void init()
@@ -190,7 +182,7 @@ private slots:
         ExchangeStage::typeInto(phone(form), "+86 138-0000-0000");
 
         submit();
-        ProgressHud* busy = busyOverlay(form->view());
+        ProgressHud* busy = ExchangeStage::busyOverlayOn(form->view());
         QVERIFY(busy != nullptr);
         QCOMPARE(busy->detailsLabelText(), QString("正在提交中"));
         QVERIFY(!phone(form)->hasFocus());
@@ -208,7 +200,7 @@ private slots:
         QVERIFY(!request.fields.value("psingKey").isEmpty());
 
         QTRY_COMPARE(tips(form), QStringList{kThanks});
-        QTRY_VERIFY(busyOverlay(form->view()) == nullptr);
+        QTRY_VERIFY(ExchangeStage::busyOverlayOn(form->view()) == nullptr);
         QCOMPARE(m_stage->topScreen(), form);
         QCOMPARE(phone(form)->text(), QString("+86 138-0000-0000"));
     }
@@ -286,7 +278,7 @@ private slots:
         QVERIFY(form);
         fill(form, "建议", "138");
         submit();
-        QVERIFY(busyOverlay(form->view()) != nullptr);
+        QVERIFY(ExchangeStage::busyOverlayOn(form->view()) != nullptr);
         m_stage->goBack();
         QTRY_VERIFY(form.isNull());
         QVERIFY(!m_stage->tabs()->isTabBarHidden());

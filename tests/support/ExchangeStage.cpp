@@ -159,3 +159,12 @@ QStringList ExchangeStage::tipsOn(QWidget* view)
     }
     return tips;
 }
+
+ProgressHud* ExchangeStage::busyOverlayOn(QWidget* view)
+{
+    for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
+        if (hud->mode() == ProgressHud::Mode::Indeterminate)
+            return hud;
+    }
+    return nullptr;
+}

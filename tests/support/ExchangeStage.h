@@ -9,6 +9,7 @@
 class ExchangeViewController;
 class NavigationController;
 class PayInfoViewController;
+class ProgressHud;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,8 @@ public:
     static void typeInto(QLineEdit* field, const QString& text);
     // The texts of the tips that show on the view now, oldest first.
     static QStringList tipsOn(QWidget* view);
+    // The busy overlay on the view, null when none is.
+    static ProgressHud* busyOverlayOn(QWidget* view);
 
 private:
     AppHarness& m_harness;
