@@ -135,8 +135,8 @@ private slots:
         AboutViewController* about = openAbout();
         QVERIFY(about != nullptr);
         QVERIFY(check(about, ScriptedAnswer::json(versionAnswer(kVersion, "http://h/app", "1")).withDelay(200)));
-        QVERIFY(ExchangeStage::busyOverlayOn(about->view()) != nullptr);
-        QCOMPARE(ExchangeStage::busyOverlayOn(about->view())->detailsLabelText(), QString("正在检测中"));
+        QVERIFY(ExchangeStage::busyOverlay(about->view()) != nullptr);
+        QCOMPARE(ExchangeStage::busyOverlay(about->view())->detailsLabelText(), QString("正在检测中"));
         QTRY_COMPARE(tips(about), QStringList{kUpToDate});
         QVERIFY(MoreStage::visibleAlert() == nullptr);
         QVERIFY(about->upgradeCheck().isForceNeed());
@@ -274,7 +274,7 @@ private slots:
         Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::NotReachable);
         QTest::mouseClick(row(about, "updateCell"), Qt::LeftButton);
         QCOMPARE(tips(about), QStringList{"亲，网络不给力哦！"});
-        QVERIFY(ExchangeStage::busyOverlayOn(about->view()) == nullptr);
+        QVERIFY(ExchangeStage::busyOverlay(about->view()) == nullptr);
         QTest::qWait(150);
         QCOMPARE(server().requestCount(kAction), 1); // the check after login only
     }
@@ -297,7 +297,7 @@ private slots:
         QPointer<AboutViewController> about = openAbout();
         QVERIFY(about);
         QVERIFY(check(about, answer.withDelay(400)));
-        QVERIFY(ExchangeStage::busyOverlayOn(about->view()) != nullptr);
+        QVERIFY(ExchangeStage::busyOverlay(about->view()) != nullptr);
         m_stage->goBack();
         QTRY_VERIFY(about.isNull());
         QVERIFY(!m_stage->tabs()->isTabBarHidden());

@@ -86,6 +86,7 @@ private:
         return server().requestCount(kAction);
     }
 
+    static ProgressHud* busyOverlay(QWidget* view) { return ExchangeStage::busyOverlay(view); }
 
 private slots:
     void initTestCase() { MonotonicClock::setNowForTesting([this] { return m_now; }); }
@@ -384,7 +385,7 @@ private slots:
         QVERIFY(form != nullptr);
         tap(form);
         // Busy while the one request runs: overlay up, button off.
-        ProgressHud* busy = ExchangeStage::busyOverlayOn(form->view());
+        ProgressHud* busy = busyOverlay(form->view());
         QVERIFY(busy != nullptr);
         QCOMPARE(busy->detailsLabelText(), QString("正在提交中"));
         QVERIFY(!button(form)->isEnabled());
@@ -394,7 +395,7 @@ private slots:
         QCOMPARE(app()->spendUserPoint(), spent);
         QCOMPARE(AppCore::currentUserPoint(), 5000u - spent);
         QCOMPARE(m_stage->form(), form);
-        QTRY_VERIFY(ExchangeStage::busyOverlayOn(form->view()) == nullptr);
+        QTRY_VERIFY(busyOverlay(form->view()) == nullptr);
         QCOMPARE(requestsAfterAWhile(), 1);
     }
 
@@ -445,7 +446,7 @@ private slots:
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         tap(form);
-        QVERIFY(ExchangeStage::busyOverlayOn(form->view()) != nullptr);
+        QVERIFY(busyOverlay(form->view()) != nullptr);
         QVERIFY(server().waitForRequestCount(kAction, 1));
         advance(1000);
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return}) {
@@ -464,7 +465,7 @@ private slots:
         QPointer<PayInfoViewController> form = openForm(5000);
         QVERIFY(form);
         tap(form);
-        QVERIFY(ExchangeStage::busyOverlayOn(form->view()) != nullptr);
+        QVERIFY(busyOverlay(form->view()) != nullptr);
         QTest::mouseClick(m_stage->exchangeNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
         QVERIFY(m_stage->form() == nullptr);
         QCOMPARE(m_stage->headerLabel()->text(), QString("5000金币"));

@@ -182,7 +182,7 @@ private slots:
         ExchangeStage::typeInto(phone(form), "+86 138-0000-0000");
 
         submit();
-        ProgressHud* busy = ExchangeStage::busyOverlayOn(form->view());
+        ProgressHud* busy = ExchangeStage::busyOverlay(form->view());
         QVERIFY(busy != nullptr);
         QCOMPARE(busy->detailsLabelText(), QString("正在提交中"));
         QVERIFY(!phone(form)->hasFocus());
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!request.fields.value("psingKey").isEmpty());
 
         QTRY_COMPARE(tips(form), QStringList{kThanks});
-        QTRY_VERIFY(ExchangeStage::busyOverlayOn(form->view()) == nullptr);
+        QTRY_VERIFY(ExchangeStage::busyOverlay(form->view()) == nullptr);
         QCOMPARE(m_stage->topScreen(), form);
         QCOMPARE(phone(form)->text(), QString("+86 138-0000-0000"));
     }
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(form);
         fill(form, "建议", "138");
         submit();
-        QVERIFY(ExchangeStage::busyOverlayOn(form->view()) != nullptr);
+        QVERIFY(ExchangeStage::busyOverlay(form->view()) != nullptr);
         m_stage->goBack();
         QTRY_VERIFY(form.isNull());
         QVERIFY(!m_stage->tabs()->isTabBarHidden());

@@ -67,10 +67,7 @@ private:
 
     AppDelegate* app() const { return m_harness->app(); }
     LoopbackAppServer& server() const { return m_harness->server(); }
-    NavigationController* userNavigation() const
-    {
-        return qobject_cast<NavigationController*>(m_stage->tabs()->viewControllers().value(kUserTab));
-    }
+    NavigationController* userNavigation() const { return m_stage->navigation(kUserTab); }
 
     // Online as user 42 with this stored profile, the form pushed on the User tab in the mode given.
     UserInfoViewController* openForm(bool readOnly, const QStringList& stored = kStored)
@@ -106,14 +103,7 @@ private:
     QPushButton* submitButton() const { return userNavigation()->navigationBar()->rightButton(); }
     void submit() const { QTest::mouseClick(submitButton(), Qt::LeftButton); }
     static QStringList tips(UserInfoViewController* form) { return ExchangeStage::tipsOn(form->view()); }
-    static ProgressHud* busyOverlay(QWidget* view)
-    {
-        for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
-            if (hud->mode() == ProgressHud::Mode::Indeterminate)
-                return hud;
-        }
-        return nullptr;
-    }
+    static ProgressHud* busyOverlay(QWidget* view) { return ExchangeStage::busyOverlay(view); }
     // Whatever a tap would have sent has had time to arrive.
     int requestsAfterAWhile() const
     {

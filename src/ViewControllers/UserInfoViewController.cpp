@@ -7,8 +7,8 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "View/FilterView.h"
 #include "View/LoadingView.h"
+#include "ViewControllers/FormRows.h"
 
-#include "ui_UserInfoRow.h"
 #include "ui_UserInfoViewController.h"
 
 namespace {
@@ -46,16 +46,14 @@ void UserInfoViewController::loadView()
     setUpRows();
 }
 
-// Every panel holds one row: a caption and the text field (textField1) of the panel.
 void UserInfoViewController::setUpRows()
 {
     FilterView* const panels[] = {ui->nickView, ui->phoneView, ui->qqView, ui->zhifuView, ui->nameiew};
     for (std::size_t i = 0; i < std::size(panels); ++i) {
-        Ui::UserInfoRow row;
-        row.setupUi(panels[i]);
-        row.label1->setText(localized(kRows[i].caption));
-        row.textField1->setPlaceholderText(localized(kRows[i].placeholder));
-        row.textField1->setInputMethodHints(kRows[i].hints);
+        // A plain widget draws the frame its style sheet gives it only when asked to.
+        panels[i]->setAttribute(Qt::WA_StyledBackground);
+        QLineEdit* field = setUpFormRow(panels[i], localized(kRows[i].caption), localized(kRows[i].placeholder));
+        field->setInputMethodHints(kRows[i].hints);
     }
 }
 
@@ -101,6 +99,7 @@ void UserInfoViewController::decorate()
     view()->setStyleSheet(QStringLiteral(
         "#nickView, #phoneView, #qqView, #zhifuView, #nameiew {"
         " border: 1px solid rgb(217, 217, 217); border-radius: 3px; background: white; }"
+        "QLineEdit { font-size: 15px; background: transparent; }"
         "QLineEdit:disabled { color: #333333; }"));
 }
 
