@@ -2,7 +2,6 @@
 
 #include "General/Localized.h"
 #include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
 #include "View/LoadingView.h"
 #include "View/SharedListLook.h"
 #include "ViewControllers/AboutViewController.h"
@@ -74,35 +73,24 @@ void MoreViewController::didSelectRowAtIndexPath(TableView* tableView, const Ind
     tableView->deselectRowAtIndexPath(indexPath, false);
     switch (indexPath.row) {
     case AccountRow:
-        push(new UserInfoViewController); // editable unless told otherwise
+        pushHidingTheTabBar(new UserInfoViewController); // editable unless told otherwise
         break;
     case FriendRow:
         LoadingView::showTipMsgOnView(view(), localized("此功能正在开发中..."), kTipSeconds);
         break;
     case FeedbackRow:
-        push(new FeedBackViewController);
+        pushHidingTheTabBar(new FeedBackViewController);
         break;
     case ContactRow:
         HelpInfoViewController::pushServerPage(navigationController(), localized("联系我们"),
                                                QStringLiteral("/contact.php"));
         break;
     case AboutRow:
-        push(new AboutViewController);
+        pushHidingTheTabBar(new AboutViewController);
         break;
     default:
         break;
     }
-}
-
-void MoreViewController::push(ViewController* screen)
-{
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
 }
 
 #include "moc_MoreViewController.cpp"

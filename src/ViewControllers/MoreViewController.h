@@ -32,7 +32,5 @@ protected:
     void loadView() override;
 
 private:
-    void push(ViewController* screen);
-
     std::unique_ptr<Ui::MoreViewController> ui;
 };
