@@ -8,10 +8,13 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "View/FilterView.h"
+#include "ViewControllers/AboutViewController.h"
 #include "ViewControllers/BaseListViewController.h"
+#include "ViewControllers/FeedBackViewController.h"
 #include "ViewControllers/PayInfoViewController.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -194,5 +197,31 @@ bool ScreenWalk::userTabAndRecords()
 bool ScreenWalk::moreTabScreens()
 {
     m_stage.selectTab(kMoreTab);
-    return snap(QStringLiteral("more"));
+    if (!snap(QStringLiteral("more")))
+        return false;
+    NavigationController* navigation = m_more.moreNavigation();
+    ViewController* more = navigation->rootViewController();
+
+    m_more.clickRow(2);
+    auto* feedback = m_more.top<FeedBackViewController>();
+    if (!feedback) {
+        m_error = QStringLiteral("the feedback form");
+        return false;
+    }
+    MoreStage::typeInto(feedback->view()->findChild<QPlainTextEdit*>("feedTextView"),
+                        QStringLiteral("希望多一些问卷类任务。"));
+    ExchangeStage::typeInto(feedback->view()->findChild<QLineEdit*>("phoneTextField"), QStringLiteral("13800000000"));
+    if (!snap(QStringLiteral("feedback")))
+        return false;
+    m_more.goBack();
+    if (!waitFor([navigation, more] { return navigation->topViewController() == more; },
+                 QStringLiteral("back to the More tab")))
+        return false;
+
+    m_more.clickRow(4);
+    if (!m_more.top<AboutViewController>()) {
+        m_error = QStringLiteral("the About screen");
+        return false;
+    }
+    return snap(QStringLiteral("about"));
 }

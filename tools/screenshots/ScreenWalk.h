@@ -3,6 +3,7 @@
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
 #include "support/HubDriver.h"
+#include "support/MoreStage.h"
 
 #include <QDir>
 #include <QString>
@@ -41,6 +42,7 @@ private:
     AppHarness m_harness;
     ExchangeStage m_stage{m_harness};
     HubDriver m_hub{m_harness};
+    MoreStage m_more{m_harness};
     QDir m_output;
     QString m_error;
 };
