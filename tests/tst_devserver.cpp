@@ -102,6 +102,7 @@ private slots:
     void configuration();
     void deviceLogin();
     void accounts();
+    void profileOfADeviceUser();
     void cashOut_data();
     void cashOut();
     void unknownUser_data();
@@ -110,6 +111,7 @@ private slots:
     void offerWallCreditRefused_data();
     void offerWallCreditRefused();
     void pagesAndUnknownAction();
+    void feedbackInTheLog();
     void versionAnswer_data();
     void versionAnswer();
     void commandLineRefusals_data();
@@ -257,6 +259,27 @@ void TestDevServer::accounts()
     QCOMPARE(again.value("Phone").toString(), "138 0000");
     QCOMPARE(again.value("PayAccount").toString(), "pay@example.org");
     QCOMPARE(again.value("UserName").toString(), "张三");
+}
+
+// A new user's profile starts empty (the User tab then offers the settings); a change is
+// answered with the whole stored record and kept for the next device login.
+void TestDevServer::profileOfADeviceUser()
+{
+    const QString device = newDeviceId();
+    const QJsonObject login = lastItem(action("queryUserInfo", {{"puserKey", device}, {"puseradkey", device}}));
+    const QString userId = login.value("UserId").toString();
+    QVERIFY(!userId.isEmpty());
+    for (const char* key : {"NickName", "Phone", "QQ", "PayAccount", "UserName"})
+        QCOMPARE(login.value(key), "");
+
+    const QJsonObject expected{{"UserId", userId}, {"NickName", ""}, {"Phone", "13800000000"}, {"QQ", ""},
+                               {"PayAccount", ""}, {"UserName", ""}};
+    const QJsonObject changed = action("applyAccountInfo", {{"pappId", "a"}, {"puserId", userId}, {"pnickname", ""},
+                                                            {"pmobilephone", "13800000000"}, {"pqqAccount", ""},
+                                                            {"ppayAccount", ""}, {"puserName", ""}, {"psingKey", "s"}});
+    QCOMPARE(changed.value("status"), "1");
+    QCOMPARE(lastItem(changed), expected);
+    QCOMPARE(lastItem(action("queryUserInfo", {{"puserKey", device}, {"puseradkey", device}})), expected);
 }
 
 void TestDevServer::cashOut_data()
@@ -418,6 +441,23 @@ void TestDevServer::pagesAndUnknownAction()
     }
     QCOMPARE(action("noSuchAction", {}), (QJsonObject{{"status", "0"}}));
     QCOMPARE(action("applySuggestionInfo", {{"psuggestion", QString(20000, u'很')}}).value("status"), "1");
+}
+
+// Every suggestion gets a line of its own on the server's output (the run command's log), with
+// line breaks and other control characters made visible; the signature stays out.
+void TestDevServer::feedbackInTheLog()
+{
+    const QJsonObject answer = action("applySuggestionInfo", {{"pappId", "a"},
+                                                              {"psuggestion", "界面清爽\n多些任务"},
+                                                              {"pmobilephone", "13800000000"},
+                                                              {"psingKey", "signature-0123"}});
+    QCOMPARE(answer.value("status"), "1");
+    // Earlier cases' suggestions may come first.
+    QString output;
+    QTRY_VERIFY((output += QString::fromUtf8(m_server.readAllStandardOutput())).contains("13800000000"));
+    QTRY_VERIFY((output += QString::fromUtf8(m_server.readAllStandardOutput())).endsWith('\n'));
+    QCOMPARE(output.split('\n').filter("13800000000"), QStringList{"feedback from 13800000000: 界面清爽?多些任务"});
+    QVERIFY(!output.contains("signature-0123"));
 }
 
 void TestDevServer::versionAnswer_data()

@@ -43,6 +43,14 @@ QJsonObject successRecord(const QByteArray& data)
     return JsonValues::lastRecord(JSONParse::jsonParseWithData(data, QStringLiteral("item")));
 }
 
+// Both configuration queries block the launch before any window shows; the other requests keep
+// the longer deadline of the settings.
+void runBlockingLaunchQuery(HttpRequest& request, const AppSettings& settings)
+{
+    request.setDeadlineSeconds(settings.launchQueryDeadlineSeconds);
+    request.startSynchronous();
+}
+
 } // namespace
 
 PostData AppCore::configurationQueryFields() const
@@ -72,7 +80,7 @@ bool AppCore::queryAdKeyEnable(QString* serverUrl)
         return false;
     }
     const HttpRequestPtr request = NetWork::queryAppStatusWithPostData(app->configurationQueryFields());
-    request->startSynchronous();
+    runBlockingLaunchQuery(*request, app->settings());
     return app->applyFirstAnswer(request->responseData(), serverUrl);
 }
 
@@ -153,7 +161,7 @@ void AppCore::startSynchronousQueryAppInfo()
 {
     if (currentSeverUrl() != m_settings.defaultServerUrl) {
         const HttpRequestPtr request = NetWork::queryAppInfoWithPostData(configurationQueryFields());
-        request->startSynchronous();
+        runBlockingLaunchQuery(*request, m_settings);
         applySecondAnswer(request->responseData());
     }
 

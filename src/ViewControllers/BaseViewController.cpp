@@ -102,6 +102,22 @@ void BaseViewController::keyboardWillHide(const QRect&)
     m_bgScrollView->setContentOffset(QPointF(0, 0), false);
 }
 
+void BaseViewController::scrollFocusedFieldAboveKeyboard(const QList<QWidget*>& fields, const QRect& keyboardRect)
+{
+    QRect fieldFrame;
+    for (QWidget* field : fields) {
+        if (field && field->hasFocus()) {
+            fieldFrame = QRect(field->mapTo(view(), QPoint(0, 0)), field->size());
+            break;
+        }
+    }
+    if (!m_bgScrollView)
+        return;
+    const qreal offset = m_bgScrollView->contentOffset().y() + fieldFrame.y() + fieldFrame.height() - keyboardRect.y();
+    if (offset > 0)
+        m_bgScrollView->setContentOffset(QPointF(0, offset), true);
+}
+
 void BaseViewController::hideKeyboardBtnAction()
 {
     removeKeyBoardView();

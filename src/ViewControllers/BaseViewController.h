@@ -6,6 +6,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -76,6 +77,16 @@ protected:
     virtual void initInputView() {}
     // On every "loginStatusChangedMsg".
     virtual void loginStatusChanged(bool /*loggedIn*/) {}
+
+    // What the forms do in autoScrollFocus(): the first of `fields` that has the focus (none: a
+    // zero frame) has its bottom edge scrolled up to the keyboard's top edge, when it lies below.
+    // A field is any input: a text field, a text view.
+    void scrollFocusedFieldAboveKeyboard(const QList<QWidget*>& fields, const QRect& keyboardRect);
+    template <class Field>
+    void scrollFocusedFieldAboveKeyboard(const QList<Field*>& fields, const QRect& keyboardRect)
+    {
+        scrollFocusedFieldAboveKeyboard(QList<QWidget*>(fields.begin(), fields.end()), keyboardRect);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
