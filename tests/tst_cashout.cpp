@@ -17,6 +17,7 @@
 #include "support/ExchangeStage.h"
 #include "support/DevServerProcess.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,10 +80,10 @@ private:
         ExchangeStage::typeInto(field(form, "nameTextField"), name);
     }
 
-    // Whatever a tap would have sent has had time to arrive.
+    // The cash-outs sent, once whatever a tap would have sent besides has had time to arrive.
     int requestsAfterAWhile() const
     {
-        QTest::qWait(150);
+        TestWait::quietPeriod(150);
         return server().requestCount(kAction);
     }
 

@@ -10,6 +10,7 @@
 
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -310,7 +311,7 @@ void TestFormBase::screenGoneWhileRequestRunsGetsNoCompletion()
     if (screenGoes) {
         delete form;
         QVERIFY(request->isCancelled());
-        QTest::qWait(600); // past the moment the answer comes
+        TestWait::quietPeriod(600); // past the moment the answer comes
         QCOMPARE(completions, 0);
     } else {
         QTRY_COMPARE(completions, 1);

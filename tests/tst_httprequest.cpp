@@ -1,7 +1,9 @@
 #include "Platform/System/HttpRequest.h"
+#include "Platform/System/HttpWorkerPool.h"
 #include "Platform/System/RequestQueue.h"
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -130,7 +132,7 @@ private slots:
         request->startAsynchronous();
 
         QTRY_COMPARE(outcome->calls(), 1);
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(outcome->finished, 1);
         QCOMPARE(outcome->failed, 0);
         QVERIFY(outcome->allOnMainThread);
@@ -175,7 +177,7 @@ private slots:
         const auto outcome = observe(asynchronous);
         asynchronous->startAsynchronous();
         QTRY_COMPARE(outcome->calls(), 1);
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(outcome->failed, 1);
         QVERIFY(outcome->allOnMainThread);
         QCOMPARE(asynchronous->error(), error);
@@ -392,7 +394,7 @@ private slots:
         QVERIFY(request->isCancelled());
         QCOMPARE(request->error(), HttpRequest::Error::Cancelled);
 
-        QTest::qWait(300);
+        TestWait::quietPeriod(300);
         QCOMPARE(outcome->calls(), 0);
         QCOMPARE(m_server->requestCount(QStringLiteral("userLogin")), 1);
     }
@@ -404,10 +406,12 @@ private slots:
         const auto outcome = observe(request);
         request->startAsynchronous();
         QVERIFY(spinUntilTransferEnded(request, 2000));
-        QThread::msleep(20); // the worker queues the completion right after the transfer
+        // The worker queues the completion right after the transfer; once its thread has been
+        // joined the completion is certainly waiting in this thread's event queue.
+        HttpWorkerPool::instance().shutdown();
 
         request->clearDelegatesAndCancel();
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(outcome->calls(), 0);
         QCOMPARE(request->error(), HttpRequest::Error::None); // the answer had arrived
     }
@@ -423,7 +427,7 @@ private slots:
         delegate.reset();
 
         QTRY_VERIFY(request->isFinished());
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(request->error(), HttpRequest::Error::None);
         QCOMPARE(outcome->calls(), 0);
     }
@@ -443,7 +447,7 @@ private slots:
             outcomes.append(observe(request));
             queue.addOperation(request);
         }
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(m_server->requestCount(), 0); // nothing runs before go()
         QCOMPARE(queue.requestsCount(), count);
 
@@ -455,7 +459,7 @@ private slots:
                                  5000);
         // Two at a time: three rounds of 150 ms at least.
         QVERIFY2(timer.elapsed() >= 3 * 150 - 20, qPrintable(QString::number(timer.elapsed())));
-        QTest::qWait(50);
+        TestWait::quietPeriod(50);
         for (int i = 0; i < count; ++i) {
             QCOMPARE(outcomes[i]->finished, 1);
             QCOMPARE(outcomes[i]->data, QByteArray::number(i));
@@ -482,7 +486,7 @@ private slots:
         for (const HttpRequestPtr& request : std::as_const(requests)) {
             QVERIFY(request->isCancelled());
         }
-        QTest::qWait(300);
+        TestWait::quietPeriod(300);
         for (const auto& outcome : std::as_const(outcomes)) {
             QCOMPARE(outcome->calls(), 0);
         }
@@ -530,7 +534,7 @@ private slots:
         HttpRequestPtr later = this->request(QStringLiteral("queryPointInfo"));
         const auto outcome = observe(later);
         later->startAsynchronous();
-        QTest::qWait(200);
+        TestWait::quietPeriod(200);
         QCOMPARE(outcome->calls(), 0);
         QCOMPARE(m_server->requestCount(), 0);
     }

@@ -14,6 +14,7 @@
 #include "support/AppHarness.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -23,11 +24,6 @@ AlertView* onlyAlert()
 {
     const QList<AlertView*> alerts = AlertView::visibleAlerts();
     return alerts.size() == 1 ? alerts.first() : nullptr;
-}
-
-void settle()
-{
-    QTest::qWait(100);
 }
 } // namespace
 
@@ -56,7 +52,7 @@ private slots:
         QVERIFY(app->window()->isVisible());
         QVERIFY(app->window()->rootViewController() == nullptr);
         QVERIFY(app->adVC() == nullptr);
-        settle();
+        TestWait::quietPeriod(100);
         QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
@@ -87,7 +83,7 @@ private slots:
         QCOMPARE(navigation->rootViewController(), app->adVC());
         QVERIFY(app->window()->findChild<TabBarController*>() == nullptr);
         QVERIFY(app->commonUserInfo()->common_userIsOnlineStatus());
-        settle();
+        TestWait::quietPeriod(100);
         QCOMPARE(m_harness->server().requestCount("queryAppInfo"), 0);
         QCOMPARE(m_harness->server().requestCount("queryUserInfo") + m_harness->server().requestCount("userLogin"), 0);
         QVERIFY(app->window()->rootViewController()->presentedViewController() == nullptr);
@@ -170,7 +166,7 @@ private slots:
         QCOMPARE(alert->tag(), 1002);
         QCOMPARE(alert->message(), QStringLiteral("该设备存在安全风险，已被限制使用"));
         QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
-        settle();
+        TestWait::quietPeriod(100);
         QCOMPARE(m_harness->server().requestCount("queryUserInfo"), 0);
         QVERIFY(m_harness->terminations().isEmpty());
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
@@ -196,8 +192,7 @@ private slots:
     {
         m_harness->answerConfiguration({});
         m_harness->launch();
-        settle();
-        QVERIFY(m_harness->app()->strDeviceToken().has_value());
+        QTRY_VERIFY(m_harness->app()->strDeviceToken().has_value());
         QCOMPARE(m_harness->app()->strDeviceToken().value(), QString(""));
         QVERIFY(m_harness->app()->hasDeviceTokenAnswer());
         QVERIFY(!UserDefaults::standardUserDefaults().hasKey("token"));

@@ -6,6 +6,7 @@
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,15 +52,14 @@ private:
     std::unique_ptr<RecordingCore> m_core;
     qint64 m_now = 1000000;
 
-    // Sends one point query and waits for its answer to be handled.
-    void queryAndWait(const QJsonObject& answer)
+    // Sends one point query, answered with this; true once the server has received it.
+    bool sendQuery(const QJsonObject& answer)
     {
         m_server->setAnswer("queryPointInfo", ScriptedAnswer::json(answer));
         const int before = m_server->requestCount("queryPointInfo");
         m_now += 10000;
         m_core->startAsynchronousQueryPointInfo();
-        QVERIFY(m_server->waitForRequestCount("queryPointInfo", before + 1, 3000));
-        QTest::qWait(50); // the completion runs on this thread's event loop
+        return m_server->waitForRequestCount("queryPointInfo", before + 1, 3000);
     }
 
 private slots:
@@ -125,7 +125,7 @@ private slots:
         m_now += 5900;
         m_core->startAsynchronousQueryPointInfo();
         QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 2000));
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(m_server->requestCount("queryPointInfo"), 1);
         m_now += 100; // 6.0 s after the first
         m_core->startAsynchronousQueryPointInfo();
@@ -136,7 +136,7 @@ private slots:
     {
         g_isUnKeepPoint = true;
         m_core->commonUserInfo()->setCommon_userInfoUserId("u42");
-        queryAndWait(pointAnswer("0", "0", {}));
+        QVERIFY(sendQuery(pointAnswer("0", "0", {})));
         const RecordedRequest request = m_server->requests("queryPointInfo").last();
         QCOMPARE(request.fields.keys(), (QStringList{"pappId", "psingKey", "puserId", "puserKey"}));
         QCOMPARE(request.fields.value("puserId"), QStringLiteral("u42"));
@@ -145,7 +145,7 @@ private slots:
 
     void queryWithoutUserSendsEmptyFields()
     {
-        queryAndWait(pointAnswer("0", "0", {}));
+        QVERIFY(sendQuery(pointAnswer("0", "0", {})));
         const RecordedRequest request = m_server->requests("queryPointInfo").last();
         QCOMPARE(request.fields.value("puserId"), QString(""));
         QCOMPARE(request.fields.value("puserKey"), QString(""));
@@ -194,7 +194,7 @@ private slots:
     // The answer of a real request is merged when it arrives.
     void answerOfARealQueryIsMerged()
     {
-        queryAndWait(pointAnswer("150", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}}));
+        QVERIFY(sendQuery(pointAnswer("150", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}})));
         QTRY_COMPARE(m_core->hubRedraws, 1);
         QCOMPARE(m_core->balance(1), 150u);
         QCOMPARE(m_core->spendUserPoint(), 50u);
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 3000));
         m_now += 3000;
         m_core->startAsynchronousQueryPointInfo();
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(m_server->requestCount("queryPointInfo"), 1);
     }
 };

@@ -7,6 +7,7 @@
 
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -84,7 +85,7 @@ void TestWebPage::showsServerPageWithEscapedAddress()
     const QUrl shown = web->url();
     screen->setStrTitle(QStringLiteral("联系我们"));
     screen->setStrUrl(server.baseUrl() + QStringLiteral("/contact.php"));
-    QTest::qWait(300);
+    TestWait::quietPeriod(300);
     QCOMPARE(navigation->navigationBar()->titleText(), QStringLiteral("使用帮助"));
     QCOMPARE(web->url(), shown);
     for (const RecordedRequest& request : server.requests())
