@@ -325,12 +325,17 @@ private slots:
     void tickIsSkippedWhileAReportIsInFlight()
     {
         m_harness->settings().deviceReportIntervalMs = 100;
+        // The first report is held until the test lets it end, however long that takes; no
+        // attempt times out (and is sent again) meanwhile.
+        m_harness->settings().requestTimeoutSeconds = 30;
+        m_harness->server().queueAnswer("uploadDeviceInfo", ScriptedAnswer::neverAnswer());
         launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
-        m_harness->server().setAnswer("uploadDeviceInfo",
-                                      ScriptedAnswer::json(QByteArray(R"({"status":"1"})")).withDelay(450));
         QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
-        QTest::qWait(350); // three ticks while the first report is under way
+        TestWait::quietPeriod(350); // three ticks while the first report is under way
         QCOMPARE(m_harness->server().requestCount("uploadDeviceInfo"), 1);
+
+        // The first report ends (its connection breaks): the next tick reports again.
+        m_harness->server().releaseHeldRequests();
         QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 2, 2000));
     }
 
