@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -111,6 +112,7 @@ private slots:
     void tapOnFormHidesKeyboardButNotOnButtons_data();
     void tapOnFormHidesKeyboardButNotOnButtons();
     void keyboardActionsAndLoginReachHooks();
+    void viewTreeGoesBeforeTheScreen();
     void screenGoneWhileRequestRunsGetsNoCompletion_data();
     void screenGoneWhileRequestRunsGetsNoCompletion();
 
@@ -272,6 +274,27 @@ void TestFormBase::keyboardActionsAndLoginReachHooks()
     QCOMPARE(form.logins, QList<bool>{true});
     QCOMPARE(unloaded.logins, QList<bool>{true});
     QVERIFY(!unloaded.isViewLoaded());
+}
+
+// A container deletes a form's view tree while the form lives on, as navigation and tab
+// containers do when they go before their screens. The viewport's last events reach the form
+// while the scroll view around it is half destroyed; the form must not touch that scroll view
+// then (the sanitizer build reports it). The form goes on without a view.
+void TestFormBase::viewTreeGoesBeforeTheScreen()
+{
+    Form* form = showForm();
+    focusInput(form);
+    const QPointer<ScrollView> scroll = form->bgScrollView();
+    delete form->view();
+    QVERIFY(scroll.isNull());
+    QCOMPARE(form->bgScrollView(), nullptr);
+    QVERIFY(!form->isViewLoaded());
+
+    // The keyboard went with the focused input; the form without a view only notes it.
+    QTRY_VERIFY(!KeyboardNotifier::instance()->isKeyboardShown());
+    QCOMPARE(form->focusRects.size(), 1);
+    NotificationCenter::defaultCenter()->postLoginStatusChanged(true);
+    QCOMPARE(form->logins, QList<bool>{true});
 }
 
 void TestFormBase::screenGoneWhileRequestRunsGetsNoCompletion_data()
