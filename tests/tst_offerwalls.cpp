@@ -474,7 +474,8 @@ void TestOfferWalls::open(int network)
         hub->limei->loadAdWall();
         break;
     case 4:
-        hub->dianruHost = new ViewController;
+        // Owned by the hub as the real hub owns it: only a library that is ready presents it.
+        hub->dianruHost = new ViewController(hub);
         hub->dianruHostView = new QWidget(hub->dianruHost->view());
         hub->dianruHostView->setGeometry(0, 20, 320, 548);
         DianruAdWall::showAdWall(true, hub->dianruHostView, hub);
