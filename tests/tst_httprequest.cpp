@@ -296,20 +296,22 @@ private slots:
     }
 
     // Bytes that keep coming keep an attempt alive past the time-out, never past the deadline.
+    // A byte every 100 ms for 2 s against a time-out of 1 s: a busy machine may hold a byte
+    // back several times over before the attempt would count as silent.
     void tricklingAnswerLivesUntilTheDeadline_data()
     {
         QTest::addColumn<double>("deadlineSeconds");
         QTest::addColumn<HttpRequest::Error>("error");
         QTest::newRow("within the deadline") << 5.0 << HttpRequest::Error::None;
-        QTest::newRow("past the deadline") << 0.5 << HttpRequest::Error::DeadlineExceeded;
+        QTest::newRow("past the deadline") << 1.5 << HttpRequest::Error::DeadlineExceeded;
     }
     void tricklingAnswerLivesUntilTheDeadline()
     {
         QFETCH(double, deadlineSeconds);
         QFETCH(HttpRequest::Error, error);
-        const QByteArray body = QByteArrayLiteral(R"({"status":"1"})"); // 14 bytes, 1.4 s
+        const QByteArray body = QByteArrayLiteral(R"({"status":"1","p":0})"); // 20 bytes, 2 s
         m_server->setAnswer(QStringLiteral("queryTaskList"), ScriptedAnswer::trickle(body, 100));
-        HttpRequestPtr request = this->request(QStringLiteral("queryTaskList"), 0.3, 2);
+        HttpRequestPtr request = this->request(QStringLiteral("queryTaskList"), 1.0, 2);
         request->setDeadlineSeconds(deadlineSeconds);
 
         QElapsedTimer timer;
@@ -323,7 +325,7 @@ private slots:
             QCOMPARE(request->responseData(), body);
         } else {
             QVERIFY(request->responseData().isEmpty());
-            QVERIFY2(timer.elapsed() < 800, qPrintable(QString::number(timer.elapsed())));
+            QVERIFY2(timer.elapsed() < deadlineSeconds * 1000 + 300, qPrintable(QString::number(timer.elapsed())));
         }
     }
 

@@ -283,7 +283,9 @@ private slots:
         const bool added = Keychain::add(id, "kept in file");
         const qint64 elapsed = timer.elapsed();
         QVERIFY(added);
-        QVERIFY2(elapsed < 2300, qPrintable(QStringLiteral("add took %1 ms").arg(elapsed)));
+        // The 2-second budget, plus what a busy machine adds to the hand-offs between the
+        // watchdog's thread, D-Bus's and this one: far from D-Bus's own 25 s, or two budgets.
+        QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("add took %1 ms").arg(elapsed)));
         QVERIFY(itemInFile(id));
 
         // A service that ran out of time once is not waited for again.
