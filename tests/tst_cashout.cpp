@@ -86,14 +86,7 @@ private:
         return server().requestCount(kAction);
     }
 
-    static ProgressHud* busyOverlay(QWidget* view)
-    {
-        for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
-            if (hud->mode() == ProgressHud::Mode::Indeterminate)
-                return hud;
-        }
-        return nullptr;
-    }
+    static ProgressHud* busyOverlay(QWidget* view) { return ExchangeStage::busyOverlay(view); }
 
 private slots:
     void initTestCase() { MonotonicClock::setNowForTesting([this] { return m_now; }); }

@@ -9,6 +9,7 @@
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -304,6 +305,82 @@ private slots:
         m_core->startSynchronousQueryAppInfo();
         QCOMPARE(m_core->strPointName(), QStringLiteral("钻石"));
         QCOMPARE(m_core->loginStarts(), 1);
+    }
+
+    // An answer that drips in holds a blocking launch query only until the launch's own
+    // deadline, then counts as no answer; a request after the launch still waits it out.
+    void drippedLaunchQueryGivesUpAtTheLaunchDeadline_data()
+    {
+        QTest::addColumn<bool>("dripsFirst");
+        QTest::newRow("first query") << true;
+        QTest::newRow("second query") << false;
+    }
+    void drippedLaunchQueryGivesUpAtTheLaunchDeadline()
+    {
+        QFETCH(bool, dripsFirst);
+        AppSettings settings = TestSettings::forServer(m_server->baseUrl());
+        settings.launchQueryDeadlineSeconds = 0.5;
+        settings.requestDeadlineSeconds = 10.0;
+        m_core = std::make_unique<RecordingCore>(settings);
+        // About 3 s at one byte per 50 ms: past the launch deadline, within the other one.
+        const QByteArray dripped = QJsonDocument(TestSettings::envelope(TestSettings::configurationRecord(
+                                                     {{"PointUnit", "钻石"}, {"isUseServer", "1"}})))
+                                       .toJson(QJsonDocument::Compact);
+        QVERIFY(dripped.size() * 50 > 2500);
+        const ScriptedAnswer drip = ScriptedAnswer::trickle(dripped, 50);
+        LoopbackAppServer configured;
+        LoopbackAppServer& dripping = dripsFirst ? *m_server : configured;
+        if (dripsFirst) {
+            m_server->setAnswer(QStringLiteral("queryAppEnable"), drip);
+        } else {
+            answerFirst({{"ServerUrl", configured.baseUrl()}, {"isUseServer", "1"}});
+            configured.setAnswer(QStringLiteral("queryAppInfo"), drip);
+        }
+        dripping.setAnswer(QStringLiteral("queryPointInfo"), drip);
+
+        QElapsedTimer timer;
+        timer.start();
+        const bool available = launchFirstQuery();
+        if (available) {
+            m_core->startSynchronousQueryAppInfo();
+        }
+        const qint64 elapsed = timer.elapsed();
+
+        QVERIFY2(elapsed >= 500 && elapsed < 2000, qPrintable(QString::number(elapsed)));
+        const QString action = dripsFirst ? QStringLiteral("queryAppEnable") : QStringLiteral("queryAppInfo");
+        QCOMPARE(dripping.requestCount(action), 1); // a deadline is not retried
+        QCOMPARE(available, !dripsFirst);
+        QCOMPARE(m_core->strPointName(), QStringLiteral("金币"));
+        QCOMPARE(m_core->loginStarts(), dripsFirst ? 0 : 1); // the launch goes on after the second
+
+        const HttpRequestPtr later = NetWork::queryPointInfoWithPostData({});
+        later->startSynchronous();
+        QCOMPARE(later->error(), HttpRequest::Error::None);
+        QCOMPARE(later->responseData(), dripped);
+    }
+
+    // The one test that waits the real launch deadline, with the build's time-out and general
+    // deadline (60 s) in force: a one-byte-per-second answer gives up after 15 s.
+    void drippedLaunchQueryGivesUpAfterFifteenSeconds()
+    {
+        const AppSettings build = AppSettings::fromBuild();
+        AppSettings settings = TestSettings::forServer(m_server->baseUrl());
+        settings.requestTimeoutSeconds = build.requestTimeoutSeconds;
+        settings.requestDeadlineSeconds = build.requestDeadlineSeconds;
+        settings.launchQueryDeadlineSeconds = build.launchQueryDeadlineSeconds;
+        m_core = std::make_unique<RecordingCore>(settings);
+        const QByteArray dripped = QJsonDocument(TestSettings::envelope(TestSettings::configurationRecord()))
+                                       .toJson(QJsonDocument::Compact)
+                                       .leftJustified(100, ' ');
+        m_server->setAnswer(QStringLiteral("queryAppEnable"), ScriptedAnswer::trickle(dripped, 1000));
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!launchFirstQuery());
+        const qint64 elapsed = timer.elapsed();
+
+        QVERIFY2(elapsed >= 15000 && elapsed < 30000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(m_server->requestCount(QStringLiteral("queryAppEnable")), 1);
     }
 
     void integrityGate_data()

@@ -102,6 +102,7 @@ private slots:
     void configuration();
     void deviceLogin();
     void accounts();
+    void profileOfADeviceUser();
     void cashOut_data();
     void cashOut();
     void unknownUser_data();
@@ -257,6 +258,27 @@ void TestDevServer::accounts()
     QCOMPARE(again.value("Phone").toString(), "138 0000");
     QCOMPARE(again.value("PayAccount").toString(), "pay@example.org");
     QCOMPARE(again.value("UserName").toString(), "张三");
+}
+
+// A new user's profile starts empty (the User tab then offers the settings); a change is
+// answered with the whole stored record and kept for the next device login.
+void TestDevServer::profileOfADeviceUser()
+{
+    const QString device = newDeviceId();
+    const QJsonObject login = lastItem(action("queryUserInfo", {{"puserKey", device}, {"puseradkey", device}}));
+    const QString userId = login.value("UserId").toString();
+    QVERIFY(!userId.isEmpty());
+    for (const char* key : {"NickName", "Phone", "QQ", "PayAccount", "UserName"})
+        QCOMPARE(login.value(key), "");
+
+    const QJsonObject expected{{"UserId", userId}, {"NickName", ""}, {"Phone", "13800000000"}, {"QQ", ""},
+                               {"PayAccount", ""}, {"UserName", ""}};
+    const QJsonObject changed = action("applyAccountInfo", {{"pappId", "a"}, {"puserId", userId}, {"pnickname", ""},
+                                                            {"pmobilephone", "13800000000"}, {"pqqAccount", ""},
+                                                            {"ppayAccount", ""}, {"puserName", ""}, {"psingKey", "s"}});
+    QCOMPARE(changed.value("status"), "1");
+    QCOMPARE(lastItem(changed), expected);
+    QCOMPARE(lastItem(action("queryUserInfo", {{"puserKey", device}, {"puseradkey", device}})), expected);
 }
 
 void TestDevServer::cashOut_data()

@@ -44,6 +44,14 @@ QJsonObject successRecord(const HttpRequest& request)
     return JsonValues::lastRecord(JSONParse::jsonParseWithData(data, QStringLiteral("item")));
 }
 
+// Both configuration queries block the launch before any window shows; the other requests keep
+// the longer deadline of the settings.
+void runBlockingLaunchQuery(HttpRequest& request, const AppSettings& settings)
+{
+    request.setDeadlineSeconds(settings.launchQueryDeadlineSeconds);
+    request.startSynchronous();
+}
+
 } // namespace
 
 PostData AppCore::configurationQueryFields() const
@@ -73,7 +81,7 @@ bool AppCore::queryAdKeyEnable(QString* serverUrl)
         return false;
     }
     const HttpRequestPtr request = NetWork::queryAppStatusWithPostData(app->configurationQueryFields());
-    request->startSynchronous();
+    runBlockingLaunchQuery(*request, app->settings());
 
     const QByteArray data = request->responseData();
     const bool answered = !data.isEmpty() && ServerAnswer::isSuccess(data);
@@ -141,7 +149,7 @@ void AppCore::startSynchronousQueryAppInfo()
 {
     if (currentSeverUrl() != m_settings.defaultServerUrl) {
         const HttpRequestPtr request = NetWork::queryAppInfoWithPostData(configurationQueryFields());
-        request->startSynchronous();
+        runBlockingLaunchQuery(*request, m_settings);
         const QJsonObject record = successRecord(*request);
         // The second answer applies no defaults and never touches the server, the signing
         // key or the ad-key table.

@@ -17,6 +17,10 @@ struct AppSettings
     double requestTimeoutSeconds = 5.0;      // no byte sent or received for this long
     int requestRetriesOnTimeout = 2;         // attempts after a time-out, for idempotent actions
     double requestDeadlineSeconds = 60.0;    // overall limit of one attempt
+    // Overall limit of one attempt of the two configuration queries, which block the launch
+    // before any window shows: a server that drips its answer holds it no longer than a silent
+    // one does with the retries (3 x 5 s).
+    double launchQueryDeadlineSeconds = 15.0;
     qint64 maxResponseBytes = 8 * 1024 * 1024;
 
     // Login and device report.

@@ -6,6 +6,7 @@
 #include "ViewControllers/ScreenRequests.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -100,6 +101,22 @@ void BaseViewController::keyboardWillHide(const QRect&)
         return;
     setContentHeight(scrollViewHeight());
     m_bgScrollView->setContentOffset(QPointF(0, 0), false);
+}
+
+void BaseViewController::scrollFocusedFieldAboveKeyboard(const QList<QLineEdit*>& fields, const QRect& keyboardRect)
+{
+    QRect fieldFrame;
+    for (QLineEdit* field : fields) {
+        if (field && field->hasFocus()) {
+            fieldFrame = QRect(field->mapTo(view(), QPoint(0, 0)), field->size());
+            break;
+        }
+    }
+    if (!m_bgScrollView)
+        return;
+    const qreal offset = m_bgScrollView->contentOffset().y() + fieldFrame.y() + fieldFrame.height() - keyboardRect.y();
+    if (offset > 0)
+        m_bgScrollView->setContentOffset(QPointF(0, offset), true);
 }
 
 void BaseViewController::hideKeyboardBtnAction()

@@ -6,12 +6,15 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 
 #include <memory>
 #include <optional>
+
+class QLineEdit;
 
 // The base of every screen that is not a list: a form in a scroll view whose content grows
 // while the keyboard is shown, a tap outside the form's buttons that hides the keyboard, the
@@ -76,6 +79,10 @@ protected:
     virtual void initInputView() {}
     // On every "loginStatusChangedMsg".
     virtual void loginStatusChanged(bool /*loggedIn*/) {}
+
+    // What the forms do in autoScrollFocus(): the first of `fields` that has the focus (none: a
+    // zero frame) has its bottom edge scrolled up to the keyboard's top edge, when it lies below.
+    void scrollFocusedFieldAboveKeyboard(const QList<QLineEdit*>& fields, const QRect& keyboardRect);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

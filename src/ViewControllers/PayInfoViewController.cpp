@@ -81,22 +81,9 @@ qreal PayInfoViewController::scrollViewHeight()
     return button.y() + button.height();
 }
 
-// Scrolls the focused field's bottom edge up to the keyboard's top edge.
 void PayInfoViewController::autoScrollFocus(const QRect& keyboardRect)
 {
-    QRect fieldFrame;
-    for (QLineEdit* field : {ui->accountTextField, ui->accountTextField2, ui->nameTextField}) {
-        if (field->hasFocus()) {
-            fieldFrame = QRect(field->mapTo(view(), QPoint(0, 0)), field->size());
-            break;
-        }
-    }
-    ScrollView* scrollView = bgScrollView();
-    if (!scrollView)
-        return;
-    const qreal offset = scrollView->contentOffset().y() + fieldFrame.y() + fieldFrame.height() - keyboardRect.y();
-    if (offset > 0)
-        scrollView->setContentOffset(QPointF(0, offset), true);
+    scrollFocusedFieldAboveKeyboard({ui->accountTextField, ui->accountTextField2, ui->nameTextField}, keyboardRect);
 }
 
 void PayInfoViewController::removeKeyBoardView()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewControllers/BaseViewController.h"
+#include "ViewControllers/AccountFormViewController.h"
 
 #include <memory>
 
@@ -16,8 +16,10 @@ public:
     virtual void userLoginSuccess(ViewController* /*sender*/) {}
 };
 
-// The login screen, presented at launch when the user cannot be logged in automatically.
-class UserLoginViewController : public BaseViewController
+// The login screen, presented at launch (in a navigation of its own) when the user cannot be
+// logged in automatically: an account name and a password. Its bar button "注册" pushes the
+// registration screen; "找回密码" only tells the user to ask the service.
+class UserLoginViewController : public AccountFormViewController
 {
     Q_OBJECT
 public:
@@ -27,8 +29,14 @@ public:
     UserLoginViewControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(UserLoginViewControllerDelegate* delegate) { m_delegate = delegate; }
 
+    void loginBtnAction();
+    void findOldPwdBtnAction();
+    void rightBtnAction();
+
 protected:
     void loadView() override;
+    void viewDidLoad() override;
+    Outlets outlets() const override;
 
 private:
     std::unique_ptr<Ui::UserLoginViewController> ui;

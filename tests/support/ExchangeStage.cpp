@@ -56,10 +56,15 @@ TabBarController* ExchangeStage::tabs() const
     return m_harness.window() ? qobject_cast<TabBarController*>(m_harness.window()->rootViewController()) : nullptr;
 }
 
-NavigationController* ExchangeStage::exchangeNavigation() const
+NavigationController* ExchangeStage::navigation(int tab) const
 {
     TabBarController* bar = tabs();
-    return bar ? qobject_cast<NavigationController*>(bar->viewControllers().value(kExchangeTab)) : nullptr;
+    return bar ? qobject_cast<NavigationController*>(bar->viewControllers().value(tab)) : nullptr;
+}
+
+NavigationController* ExchangeStage::exchangeNavigation() const
+{
+    return navigation(kExchangeTab);
 }
 
 ExchangeViewController* ExchangeStage::exchange() const
@@ -158,4 +163,13 @@ QStringList ExchangeStage::tipsOn(QWidget* view)
             tips << details->text();
     }
     return tips;
+}
+
+ProgressHud* ExchangeStage::busyOverlay(QWidget* view)
+{
+    for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
+        if (hud->mode() == ProgressHud::Mode::Indeterminate)
+            return hud;
+    }
+    return nullptr;
 }

@@ -9,6 +9,7 @@
 class ExchangeViewController;
 class NavigationController;
 class PayInfoViewController;
+class ProgressHud;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +38,8 @@ public:
     bool launchOnline(const QJsonObject& configuration, const ScriptedAnswer& login = loginAnswer());
 
     TabBarController* tabs() const;
+    // The navigation controller of a tab (0 Task, 1 Exchange, 2 User, 3 More).
+    NavigationController* navigation(int tab) const;
     NavigationController* exchangeNavigation() const;
     ExchangeViewController* exchange() const;
     TableView* table() const;
@@ -60,6 +63,8 @@ public:
     static void typeInto(QLineEdit* field, const QString& text);
     // The texts of the tips that show on the view now, oldest first.
     static QStringList tipsOn(QWidget* view);
+    // The busy overlay over the view, null when none is up.
+    static ProgressHud* busyOverlay(QWidget* view);
 
 private:
     AppHarness& m_harness;

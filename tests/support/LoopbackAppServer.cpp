@@ -5,7 +5,11 @@
 #include <QTest>
 
 #include <httplib.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -68,10 +72,13 @@ ScriptedAnswer ScriptedAnswer::withHeader(const QByteArray& name, const QByteArr
 
 struct LoopbackAppServer::Private
 {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
+    bool tls = false;
     std::thread thread;
     int port = 0;
     QElapsedTimer clock;
+    std::atomic_int tlsHandshakes{0};
+    std::atomic_int clearTextRequests{0};
 
     mutable std::mutex mutex;
     std::condition_variable wake; // held, delayed and trickling answers wait on it
@@ -87,6 +94,11 @@ struct LoopbackAppServer::Private
     ScriptedAnswer takeAnswer(const RecordedRequest& record);
     bool pause(int ms); // false when the server stops meanwhile
     void holdUntilReleased(quint64 releasesAtArrival);
+    void start();
+    bool setUpTls(SSL_CTX& context, const TlsIdentity& identity);
+    static Private* of(const SSL* ssl);
+    static void noteClearText(const SSL* ssl, int where, int result);
+    static int noteHandshake(SSL* ssl, int* alert, void* argument);
 };
 
 namespace {
@@ -191,32 +203,94 @@ void LoopbackAppServer::Private::handle(const httplib::Request& request, httplib
                          answer.contentType.toStdString());
 }
 
-LoopbackAppServer::LoopbackAppServer()
-    : d(std::make_unique<Private>())
+void LoopbackAppServer::Private::start()
 {
     // One request per connection, and a short wait for a request on a fresh connection: stop()
     // would otherwise wait out the 5-second keep-alive of idle connections.
-    d->server.set_keep_alive_max_count(1);
-    d->server.set_keep_alive_timeout(1);
-    d->server.set_tcp_nodelay(true);
+    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_timeout(1);
+    server->set_tcp_nodelay(true);
     // Held requests each keep a thread busy.
-    d->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     const httplib::Server::Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
-        d->handle(request, response);
+        handle(request, response);
     };
-    d->server.Get(".*", handler);
-    d->server.Post(".*", handler);
+    server->Get(".*", handler);
+    server->Post(".*", handler);
 
-    d->clock.start();
-    d->port = d->server.bind_to_any_port("127.0.0.1");
-    if (d->port <= 0) {
+    clock.start();
+    port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) {
         qFatal("LoopbackAppServer: cannot bind to 127.0.0.1");
     }
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    thread = std::thread([this] { server->listen_after_bind(); });
     // The socket already listens (connections wait in its backlog); this only makes stop() safe.
-    while (!d->server.is_running()) {
+    while (!server->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+LoopbackAppServer::Private* LoopbackAppServer::Private::of(const SSL* ssl)
+{
+    return static_cast<Private*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+}
+
+// OpenSSL recognises plain HTTP where a handshake should begin, and says so in its error queue
+// before the failed accept returns.
+void LoopbackAppServer::Private::noteClearText(const SSL* ssl, int where, int result)
+{
+    if ((where & SSL_CB_ACCEPT_EXIT) != 0 && result <= 0) {
+        const unsigned long error = ERR_peek_last_error();
+        if (ERR_GET_LIB(error) == ERR_LIB_SSL && ERR_GET_REASON(error) == SSL_R_HTTP_REQUEST) {
+            ++of(ssl)->clearTextRequests;
+        }
+    }
+}
+
+int LoopbackAppServer::Private::noteHandshake(SSL* ssl, int* /*alert*/, void* /*argument*/)
+{
+    ++of(ssl)->tlsHandshakes;
+    return SSL_CLIENT_HELLO_SUCCESS;
+}
+
+bool LoopbackAppServer::Private::setUpTls(SSL_CTX& context, const TlsIdentity& identity)
+{
+    const auto memory = [](const QByteArray& pem) {
+        return BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
+    };
+    BIO* certificate = memory(identity.certificatePem);
+    BIO* key = memory(identity.privateKeyPem);
+    X509* x509 = PEM_read_bio_X509(certificate, nullptr, nullptr, nullptr);
+    EVP_PKEY* privateKey = PEM_read_bio_PrivateKey(key, nullptr, nullptr, nullptr);
+    const bool ok = x509 != nullptr && privateKey != nullptr && SSL_CTX_use_certificate(&context, x509) == 1
+                    && SSL_CTX_use_PrivateKey(&context, privateKey) == 1 && SSL_CTX_check_private_key(&context) == 1;
+    X509_free(x509);
+    EVP_PKEY_free(privateKey);
+    BIO_free(certificate);
+    BIO_free(key);
+    SSL_CTX_set_app_data(&context, this);
+    SSL_CTX_set_client_hello_cb(&context, noteHandshake, nullptr);
+    SSL_CTX_set_info_callback(&context, noteClearText);
+    return ok;
+}
+
+LoopbackAppServer::LoopbackAppServer()
+    : d(std::make_unique<Private>())
+{
+    d->server = std::make_unique<httplib::Server>();
+    d->start();
+}
+
+LoopbackAppServer::LoopbackAppServer(const TlsIdentity& identity)
+    : d(std::make_unique<Private>())
+{
+    d->tls = true;
+    d->server = std::make_unique<httplib::SSLServer>(
+        [this, &identity](SSL_CTX& context) { return d->setUpTls(context, identity); });
+    if (!d->server->is_valid()) {
+        qFatal("LoopbackAppServer: the TLS certificate or key is not usable");
+    }
+    d->start();
 }
 
 LoopbackAppServer::~LoopbackAppServer()
@@ -226,13 +300,24 @@ LoopbackAppServer::~LoopbackAppServer()
         d->stopping = true;
     }
     d->wake.notify_all();
-    d->server.stop();
+    d->server->stop();
     d->thread.join();
 }
 
 QString LoopbackAppServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+    const QString scheme = d->tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(d->port);
+}
+
+int LoopbackAppServer::tlsHandshakeCount() const
+{
+    return d->tlsHandshakes;
+}
+
+int LoopbackAppServer::clearTextRequestCount() const
+{
+    return d->clearTextRequests;
 }
 
 quint16 LoopbackAppServer::port() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestCertificates.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -63,13 +65,21 @@ class LoopbackAppServer
 {
 public:
     LoopbackAppServer();
+    // Speaks https only, presenting this certificate.
+    explicit LoopbackAppServer(const TlsIdentity& identity);
     ~LoopbackAppServer();
 
     LoopbackAppServer(const LoopbackAppServer&) = delete;
     LoopbackAppServer& operator=(const LoopbackAppServer&) = delete;
 
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>", or "https://..." with TLS
     quint16 port() const;
+
+    // With TLS: the TLS handshakes that clients began (whether or not they completed), and the
+    // plain HTTP requests that arrived instead of a handshake. Neither reaches the script or
+    // the records.
+    int tlsHandshakeCount() const;
+    int clearTextRequestCount() const;
 
     // Every request of the action gets this answer, unless a queued one is waiting.
     void setAnswer(const QString& action, const ScriptedAnswer& answer);

@@ -207,7 +207,6 @@ DemoStore::User& DemoStore::create(const QString& userKey)
     const int id = m_nextUserId++;
     User& user = m_users[id];
     user.profile.userId = QString::number(id);
-    user.profile.nickName = QStringLiteral("演示用户%1").arg(id);
     user.userKey = userKey;
     const QDateTime now = QDateTime::currentDateTime();
     for (const StartCredit& start : kStartCredits) {

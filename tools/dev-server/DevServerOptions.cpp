@@ -7,10 +7,12 @@ QString DevServerOptions::usage()
     return QStringLiteral(
         "usage: taskwall-dev-server [--port 18080] [--bind 127.0.0.1]\n"
         "                           [--offer-upgrade VERSION URL] [--forced] [--verbose]\n"
+        "                           [--account-mode]\n"
         "  --port N                  port to listen on (0 picks a free one)\n"
         "  --bind ADDRESS            loopback address to listen on\n"
         "  --offer-upgrade VERSION URL  the version answer offers VERSION at URL\n"
         "  --forced                  the offered upgrade is forced\n"
+        "  --account-mode            points belong to accounts, not devices: log in or register\n"
         "  --verbose                 print the action of every request\n");
 }
 
@@ -46,6 +48,8 @@ std::optional<DevServerOptions> DevServerOptions::parse(const QStringList& argum
             }
         } else if (argument == QLatin1String("--forced")) {
             options.upgradeForced = true;
+        } else if (argument == QLatin1String("--account-mode")) {
+            options.accountMode = true;
         } else if (argument == QLatin1String("--verbose")) {
             options.verbose = true;
         } else {

@@ -13,6 +13,7 @@ struct DevServerOptions
     QString upgradeVersion; // empty: the version answer offers nothing
     QString upgradeUrl;
     bool upgradeForced = false;
+    bool accountMode = false; // points bound to accounts: the application asks for a login
     bool verbose = false;
 
     // Reads the arguments after the program name. On a mistake returns nothing and puts a

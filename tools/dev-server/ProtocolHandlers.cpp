@@ -121,13 +121,14 @@ QJsonObject ProtocolHandlers::answer(const QString& action, const FormFields& fi
 
 QJsonObject ProtocolHandlers::configuration(const FormFields&)
 {
-    // The user system on, points bound to the device (so the demo logs in without an account),
-    // and every network keyed with three fields, so each one's set-up conditions are met.
+    // The user system on, points bound to the device (so the demo logs in without an account)
+    // unless accounts were asked for, and every network keyed with three fields, so each one's
+    // set-up conditions are met.
     QJsonObject record{
         {QStringLiteral("isAvailable"), QStringLiteral("1")},
         {QStringLiteral("ServerUrl"), QString()},
         {QStringLiteral("isUseServer"), QStringLiteral("1")},
-        {QStringLiteral("isUnKeepPoint"), QStringLiteral("1")},
+        {QStringLiteral("isUnKeepPoint"), m_options.accountMode ? QStringLiteral("0") : QStringLiteral("1")},
         {QStringLiteral("isHidePoint"), QStringLiteral("0")},
         {QStringLiteral("isExchangeAll"), QStringLiteral("1")},
         {QStringLiteral("AppWallTip"), QStringLiteral("欢迎体验任务墙演示服务：完成任务赚取金币，金币可随时兑换现金！")},

@@ -203,6 +203,11 @@ void HttpRequest::shutdownAll()
     HttpWorkerPool::instance().shutdown();
 }
 
+void HttpRequest::setTrustedCertificatesForTesting(const QByteArray& pem)
+{
+    HttpTransfer::setTrustedCertificates(pem);
+}
+
 void HttpRequest::setResult(Error error, const QByteArray& data, int statusCode)
 {
     std::lock_guard lock(m_mutex);

@@ -97,6 +97,11 @@ public:
     // program waiting.
     static void refuseNewRequests();
 
+    // For tests only: the certificate authorities (PEM) that https servers are verified against,
+    // in place of the system's; empty bytes bring the system's back. Verification itself stays
+    // on. Nothing else sets it: no setting, environment variable or option reaches it.
+    static void setTrustedCertificatesForTesting(const QByteArray& pem);
+
 private:
     explicit HttpRequest(const QUrl& url);
 

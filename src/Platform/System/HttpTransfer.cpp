@@ -67,6 +67,31 @@ curl_slist* requestHeaders()
     return headers;
 }
 
+// Empty: the system's certificate authorities.
+class TrustedCertificates
+{
+public:
+    static TrustedCertificates& instance()
+    {
+        static TrustedCertificates trusted;
+        return trusted;
+    }
+    void set(const QByteArray& pem)
+    {
+        std::lock_guard lock(m_mutex);
+        m_pem = pem;
+    }
+    QByteArray get() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_pem;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QByteArray m_pem;
+};
+
 bool isHttpUrl(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -143,6 +168,17 @@ void prepare(CURL* easy, const HttpRequest& request, const QByteArray& url, cons
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // Already libcurl's defaults; stated so that no later change turns them off unnoticed.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray trusted = TrustedCertificates::instance().get();
+    if (!trusted.isEmpty()) {
+        curl_blob blob{const_cast<char*>(trusted.constData()), static_cast<size_t>(trusted.size()),
+                       CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        // The blob replaces the system's bundle file; the system's folder must not add to it.
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, payload.constData());
@@ -264,6 +300,11 @@ void HttpTransfer::run(HttpRequest& request)
     } else {
         request.setResult(error, {}, 0);
     }
+}
+
+void HttpTransfer::setTrustedCertificates(const QByteArray& pem)
+{
+    TrustedCertificates::instance().set(pem);
 }
 
 void HttpTransfer::wake(void* multiHandle)

@@ -15,6 +15,18 @@ BarButtonItem::BarButtonItem(SystemItem item, std::function<void()> action, QObj
 {
 }
 
+BarButtonItem::BarButtonItem(QWidget* customView, QObject* parent)
+    : QObject(parent)
+    , m_customView(customView)
+{
+}
+
+// The bar the widget sits in may have gone first, and taken the widget with it.
+BarButtonItem::~BarButtonItem()
+{
+    delete m_customView.data();
+}
+
 void BarButtonItem::trigger()
 {
     if (m_action)

@@ -13,27 +13,22 @@
 
 namespace {
 
-QPushButton* newBarButton(const char* objectName, QWidget* parent)
+// One side of the bar: its standard button, and in its place the widget of an item that brings
+// its own. The side keeps its room while empty, so the title stays centred.
+QPushButton* newBarButton(const char* objectName, QWidget* bar)
 {
-    auto* button = new QPushButton(parent);
+    auto* side = new QWidget(bar);
+    side->setMinimumWidth(60);
+    auto* layout = new QHBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* button = new QPushButton(side);
     button->setObjectName(QLatin1String(objectName));
     button->setFlat(true);
     button->setMinimumWidth(60);
-    // Both sides keep their room while hidden, so the title stays centred.
-    QSizePolicy policy = button->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    button->setSizePolicy(policy);
     button->hide();
+    layout->addWidget(button);
     return button;
-}
-
-void showItem(QPushButton* button, BarButtonItem* item)
-{
-    if (item->isSystemItem())
-        button->setText(QStringLiteral("↻")); // the refresh item is the only system item in use
-    else
-        button->setText(item->title());
-    button->show();
 }
 
 } // namespace
@@ -58,9 +53,40 @@ NavigationBar::NavigationBar(QWidget* parent)
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->addWidget(m_left);
+    layout->addWidget(m_left->parentWidget());
     layout->addWidget(m_title, 1);
-    layout->addWidget(m_right);
+    layout->addWidget(m_right->parentWidget());
+}
+
+// The item's own widget, else the standard button titled by the item (or with the given title
+// when there is no item); an empty side without either.
+void NavigationBar::showOnSide(bool left, BarButtonItem* item, const QString& title)
+{
+    QPushButton* button = left ? m_left : m_right;
+    QPointer<QWidget>& shown = left ? m_leftCustom : m_rightCustom;
+    QWidget* custom = item ? item->customView() : nullptr;
+    if (shown && shown != custom)
+        shown->hide(); // it stays in the side until its screen is on top again
+    shown = custom;
+    if (custom) {
+        QWidget* side = button->parentWidget();
+        if (custom->parentWidget() != side)
+            static_cast<QBoxLayout*>(side->layout())->addWidget(custom, 0, left ? Qt::AlignLeft : Qt::AlignRight);
+        button->hide();
+        custom->show();
+        return;
+    }
+    if (item && item->isSystemItem())
+        button->setText(QStringLiteral("↻")); // the refresh item is the only system item in use
+    else if (item)
+        button->setText(item->title());
+    else if (!title.isEmpty())
+        button->setText(title);
+    else {
+        button->hide();
+        return;
+    }
+    button->show();
 }
 
 void NavigationBar::setBarTintColor(const QColor& color)
@@ -236,19 +262,10 @@ void NavigationController::updateBar()
     m_bar->m_title->setText(top ? top->navigationItem()->title() : QString());
 
     BarButtonItem* left = top ? top->navigationItem()->leftBarButtonItem() : nullptr;
-    if (left)
-        showItem(m_bar->m_left, left);
-    else if (viewControllers().size() > 1) {
-        m_bar->m_left->setText(QCoreApplication::translate("NavigationController", "返回"));
-        m_bar->m_left->show();
-    } else
-        m_bar->m_left->hide();
-
-    BarButtonItem* right = top ? top->navigationItem()->rightBarButtonItem() : nullptr;
-    if (right)
-        showItem(m_bar->m_right, right);
-    else
-        m_bar->m_right->hide();
+    const QString back = viewControllers().size() > 1 ? QCoreApplication::translate("NavigationController", "返回")
+                                                       : QString();
+    m_bar->showOnSide(true, left, back);
+    m_bar->showOnSide(false, top ? top->navigationItem()->rightBarButtonItem() : nullptr, QString());
 }
 
 // The top screen's item answers; without a left item the left button is the back button.

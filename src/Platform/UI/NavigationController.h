@@ -7,12 +7,14 @@
 #include <QList>
 #include <QPoint>
 
+class BarButtonItem;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 
 // The bar on top of a navigation controller: the top screen's title, its left and right bar
-// buttons, and a back button ("返回") on pushed screens without a left item.
+// buttons (or the widgets of items that bring their own), and a back button ("返回") on pushed
+// screens without a left item.
 class NavigationBar : public QWidget
 {
     Q_OBJECT
@@ -42,9 +44,13 @@ public:
 
 private:
     friend class NavigationController;
+    void showOnSide(bool left, BarButtonItem* item, const QString& title);
+
     QLabel* m_title = nullptr;
     QPushButton* m_left = nullptr;
     QPushButton* m_right = nullptr;
+    QPointer<QWidget> m_leftCustom;
+    QPointer<QWidget> m_rightCustom;
     QColor m_barTint;
     QColor m_tint;
     TitleTextAttributes m_titleAttributes;

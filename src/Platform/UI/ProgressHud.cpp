@@ -381,6 +381,16 @@ void ProgressHud::showWhileExecuting(std::function<void()> work, bool animated)
     thread->start();
 }
 
+ProgressHud* ProgressHud::showHUDAddedTo(QWidget* view, bool animated)
+{
+    if (!view)
+        return nullptr;
+    auto* hud = new ProgressHud(view);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->show(animated);
+    return hud;
+}
+
 QList<ProgressHud*> ProgressHud::allHUDsForView(QWidget* view)
 {
     QList<ProgressHud*> huds;

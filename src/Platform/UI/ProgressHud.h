@@ -74,6 +74,9 @@ public:
     // True from hide() on: the overlay is fading out or gone.
     bool isHiding() const { return m_phase == Phase::Hiding || m_phase == Phase::Hidden; }
 
+    // A new overlay in spinner mode without text over the view, shown at once and removed once
+    // it has hidden; null for a null view.
+    static ProgressHud* showHUDAddedTo(QWidget* view, bool animated);
     // The overlays of a view that have not started hiding, bottom to top.
     static QList<ProgressHud*> allHUDsForView(QWidget* view);
     // Hides the topmost of them; returns it, or null when the view has none.

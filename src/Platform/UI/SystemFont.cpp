@@ -20,4 +20,11 @@ QFont boldOfSize(qreal points)
     return font;
 }
 
+QFont italicOfSize(qreal points)
+{
+    QFont font = ofSize(points);
+    font.setItalic(true);
+    return font;
+}
+
 } // namespace SystemFont

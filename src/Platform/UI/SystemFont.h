@@ -8,5 +8,6 @@ namespace SystemFont {
 
 QFont ofSize(qreal points);
 QFont boldOfSize(qreal points);
+QFont italicOfSize(qreal points);
 
 } // namespace SystemFont
