@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kWindowTimeoutMs = 30000;
 constexpr int kSettleMs = 4000;
 constexpr int kIdleMs = 10000;
