@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class NavigationController;
 class WebView;
 
 namespace Ui {
@@ -15,8 +16,8 @@ class HelpInfoViewController;
 
 // The web-page screen: one page of the app server under a navigation title. The title and the
 // address are read once, when the view loads; the web view is made only then, and the browser
-// engine is loaded with the first page. The page gets no bridge to the program and no handler: a page that fails
-// to load shows no message.
+// engine is loaded with the first page. The page gets no bridge to the program and no handler:
+// a page that fails to load shows no message.
 class HelpInfoViewController : public BaseViewController
 {
     Q_OBJECT
@@ -31,6 +32,11 @@ public:
     void setStrUrl(const QString& url) { m_strUrl = url; }
 
     WebView* helpWebView() const;
+
+    // Pushes a new web-page screen, tab bar hidden, for the page at `path` ("/about.php") on the
+    // base URL in force now. Returns it (null without a navigation controller).
+    static HelpInfoViewController* pushServerPage(NavigationController* navigation, const QString& title,
+                                                  const QString& path);
 
 protected:
     void loadView() override;
