@@ -25,7 +25,6 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QWebEngineView>
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "ViewControllers/HelpInfoViewController.h"
 
+#include "General/AppCore.h"
+#include "General/FormatArgument.h"
 #include "Platform/System/FormBody.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/WebView.h"
 
 #include "ui_HelpInfoViewController.h"
 
 #include <QUrl>
-#include <QWebEngineView>
 
 HelpInfoViewController::HelpInfoViewController(QObject* parent)
     : BaseViewController(parent)
@@ -19,9 +22,23 @@ void HelpInfoViewController::loadView()
     loadViewFromUi(ui);
 }
 
-QWebEngineView* HelpInfoViewController::helpWebView() const
+WebView* HelpInfoViewController::helpWebView() const
 {
     return m_helpWebView;
+}
+
+HelpInfoViewController* HelpInfoViewController::pushServerPage(NavigationController* navigation, const QString& title,
+                                                               const QString& path)
+{
+    if (!navigation)
+        return nullptr;
+    const AppCore* app = AppCore::shared();
+    auto* page = new HelpInfoViewController;
+    page->setHidesBottomBarWhenPushed(true);
+    page->setStrTitle(title);
+    page->setStrUrl(formatArgument(app ? app->currentSeverUrl() : QString()) + path);
+    navigation->pushViewController(page, true);
+    return page;
 }
 
 void HelpInfoViewController::viewDidLoad()
@@ -29,7 +46,7 @@ void HelpInfoViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     m_helpWebView = ui->helpWebView;
     navigationItem()->setTitle(m_strTitle);
-    m_helpWebView->load(QUrl::fromEncoded(escapeAddressForUrl(m_strUrl)));
+    m_helpWebView->loadRequest(QUrl::fromEncoded(escapeAddressForUrl(m_strUrl)));
 }
 
 #include "moc_HelpInfoViewController.cpp"
