@@ -197,7 +197,7 @@ void TestWebPage::moduleThatCannotLoadLeavesAMessage()
     QCOMPARE(message->text(), QStringLiteral("浏览器组件未能加载，无法显示网页。"));
     QVERIFY(WebEngineLoader::errorString().contains(module));
     QCOMPARE(stage.navigation->navigationBar()->titleText(), QStringLiteral("使用帮助"));
-    QTest::qWait(200);
+    TestWait::quietPeriod(200);
     QCOMPARE(server.requests().size(), 0);
 }
 
