@@ -247,11 +247,16 @@ void TestMarquee::keepsMovingOnItsOwn()
     auto* marquee = new TextFlowView(QRect(-50, 40, 420, 20), kTip, &panel);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // About one point every 30 ms, counted from now, when the marquee may already be under way
+    // with a tick due at once (a busy machine holds ticks back; a coarse timer may come 5 %
+    // early): ten points take nine intervals at least.
+    constexpr int kPoints = 10;
+    const qreal start = marquee->xOffset();
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY(marquee->xOffset() <= -5);
-    // About one point every 30 ms.
-    QVERIFY2(clock.elapsed() >= 5 * TextFlowView::kTickMs - 20, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY(marquee->xOffset() <= start - kPoints);
+    QVERIFY2(clock.elapsed() >= (kPoints - 1) * TextFlowView::kTickMs * 95 / 100,
+             qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestMarquee::incomingCopyIsOneLine_data()
