@@ -4,6 +4,7 @@
 #include "General/AppSettings.h"
 #include "General/MonotonicClock.h"
 #include "General/NetWork.h"
+#include "General/PointsLedger.h"
 #include "General/ResultInfoClass.h"
 #include "General/UpgradeCheck.h"
 #include "Platform/System/HttpRequest.h"
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -129,13 +129,9 @@ public:
     bool hasDeviceTokenAnswer() const { return m_deviceTokenAnswered->load(); }
 
     // --- Points ledger ---------------------------------------------------------------------
-    // Balances of networks 1 to 23 and the spent points, each an unsigned 32-bit count that the
-    // server and the libraries write as signed values (a negative one counts as negative).
-    std::uint32_t balance(int networkIndex) const;
-    void setBalance(int networkIndex, std::uint32_t value);
-    std::uint32_t spendUserPoint() const { return m_spendUserPoint; }
-    void setSpendUserPoint(std::uint32_t value) { m_spendUserPoint = value; }
-    // The user's total: the balances minus the spent points, never below 0.
+    PointsLedger& ledger() { return m_ledger; }
+    const PointsLedger& ledger() const { return m_ledger; }
+    // The user's total (the shared instance's ledger); 0 before there is an application object.
     static std::uint32_t currentUserPoint();
     // Asks the server for the balances, at most once per interval (the first time always).
     void startAsynchronousQueryPointInfo();
@@ -143,56 +139,8 @@ public:
     // Merges the server's point answer into the ledger; redraws the hub when they agree.
     void applyPointAnswer(const QByteArray& data);
     void queryPointInfoRequestFailed(HttpRequest* /*request*/) {}
-    void updateSubPointWith(const QJsonObject& item);
     // Redraws the hub after the server's balances agreed with the local total.
     virtual void refreshHubPoint() {}
-
-    std::uint32_t youMiUserPoint() const { return balance(1); }
-    void setYouMiUserPoint(std::uint32_t v) { setBalance(1, v); }
-    std::uint32_t doMenUserPoint() const { return balance(2); }
-    void setDoMenUserPoint(std::uint32_t v) { setBalance(2, v); }
-    std::uint32_t liMeiUserPoint() const { return balance(3); }
-    void setLiMeiUserPoint(std::uint32_t v) { setBalance(3, v); }
-    std::uint32_t dianRuUserPoint() const { return balance(4); }
-    void setDianRuUserPoint(std::uint32_t v) { setBalance(4, v); }
-    std::uint32_t yiJiFenUserPoint() const { return balance(5); }
-    void setYiJiFenUserPoint(std::uint32_t v) { setBalance(5, v); }
-    std::uint32_t aiPudlUserPoint() const { return balance(6); }
-    void setAiPudlUserPoint(std::uint32_t v) { setBalance(6, v); }
-    std::uint32_t wapsUserpoint() const { return balance(7); }
-    void setWapsUserpoint(std::uint32_t v) { setBalance(7, v); }
-    std::uint32_t cocoaUserPoint() const { return balance(8); }
-    void setCocoaUserPoint(std::uint32_t v) { setBalance(8, v); }
-    std::uint32_t jupengUserPoint() const { return balance(9); }
-    void setJupengUserPoint(std::uint32_t v) { setBalance(9, v); }
-    std::uint32_t dianleUserPoint() const { return balance(10); }
-    void setDianleUserPoint(std::uint32_t v) { setBalance(10, v); }
-    std::uint32_t moPanUserPoint() const { return balance(11); }
-    void setMoPanUserPoint(std::uint32_t v) { setBalance(11, v); }
-    std::uint32_t chuKongUserPoint() const { return balance(12); }
-    void setChuKongUserPoint(std::uint32_t v) { setBalance(12, v); }
-    std::uint32_t midiUserPoint() const { return balance(13); }
-    void setMidiUserPoint(std::uint32_t v) { setBalance(13, v); }
-    std::uint32_t anWoUserPoint() const { return balance(14); }
-    void setAnWoUserPoint(std::uint32_t v) { setBalance(14, v); }
-    std::uint32_t aiDesqUserPoint() const { return balance(15); }
-    void setAiDesqUserPoint(std::uint32_t v) { setBalance(15, v); }
-    std::uint32_t xingyunUserPoint() const { return balance(16); }
-    void setXingyunUserPoint(std::uint32_t v) { setBalance(16, v); }
-    std::uint32_t guoMenUserPoint() const { return balance(17); }
-    void setGuoMenUserPoint(std::uint32_t v) { setBalance(17, v); }
-    std::uint32_t zhiMenUserPoint() const { return balance(18); }
-    void setZhiMenUserPoint(std::uint32_t v) { setBalance(18, v); }
-    std::uint32_t quMiUserPoint() const { return balance(19); }
-    void setQuMiUserPoint(std::uint32_t v) { setBalance(19, v); }
-    std::uint32_t yingYanUserPoint() const { return balance(20); }
-    void setYingYanUserPoint(std::uint32_t v) { setBalance(20, v); }
-    std::uint32_t juHeUserPoint() const { return balance(21); }
-    void setJuHeUserPoint(std::uint32_t v) { setBalance(21, v); }
-    std::uint32_t juShaUserPoint() const { return balance(22); }
-    void setJuShaUserPoint(std::uint32_t v) { setBalance(22, v); }
-    std::uint32_t juZhangUserPoint() const { return balance(23); }
-    void setJuZhangUserPoint(std::uint32_t v) { setBalance(23, v); }
 
     // --- Device identifier -----------------------------------------------------------------
     // Made once per device and kept in memory, the user defaults and the keychain, so that it
@@ -254,8 +202,7 @@ private:
 
     UpgradeCheck m_upgradeCheck;
 
-    std::array<std::uint32_t, 23> m_balances{};
-    std::uint32_t m_spendUserPoint = 0;
+    PointsLedger m_ledger;
     Throttle m_pointQueryThrottle{6000};
 
     QString m_appKey;

@@ -4,7 +4,6 @@
 #include "General/ClassMethods.h"
 #include "General/FormatArgument.h"
 #include "General/GlobalClass.h"
-#include "General/IntegerValue.h"
 #include "General/Localized.h"
 #include "General/MonotonicClock.h"
 #include "View/LoadingView.h"
@@ -189,11 +188,8 @@ void PayInfoViewController::applyExchangeInfoResult(QPointer<PayInfoViewControll
                                                     const QString& status)
 {
     if (status == QLatin1String("1")) {
-        if (AppCore* app = AppCore::shared()) {
-            // Read as signed, as the total reads it, and never wrapped.
-            const std::int32_t spent = static_cast<std::int32_t>(app->spendUserPoint());
-            app->setSpendUserPoint(static_cast<std::uint32_t>(IntegerValue::saturatingAdd(spent, points)));
-        }
+        if (AppCore* app = AppCore::shared())
+            app->ledger().addSpentPoints(points);
     }
     if (form)
         form->applyExchangeInfoResultStatus(status);
