@@ -107,7 +107,7 @@ int AdWallViewController::adPointWithKey(int networkIndex) const
 
 QString AdWallViewController::adFunctionWithKey(int networkIndex)
 {
-    const NetworkInfo* network = networkIndex >= 2 ? NetworkTable::byIndex(networkIndex) : nullptr;
+    const NetworkInfo* network = NetworkTable::byIndex(networkIndex);
     const QChar letter = network ? QChar::fromLatin1(network->letter) : QLatin1Char('A');
     return QStringLiteral("showGetAdPoint") + letter;
 }
