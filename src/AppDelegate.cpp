@@ -149,16 +149,16 @@ void AppDelegate::sendLoginFailureMsg(const QString& status)
     // The login and registration screens cover the window with a busy indicator while the
     // attempt runs; a failure must free them.
     ProgressHud::hideHUDForView(m_window, false);
-    if (status == QLatin1String("4")) {
+    if (status == LoginStatus::kDeviceLimited) {
         limitUseWithPrompt();
         return;
     }
     QString tip;
-    if (status == QLatin1String("0")) {
+    if (status == LoginStatus::kDatabaseError) {
         tip = localized("数据库连接错误");
-    } else if (status == QLatin1String("2")) {
+    } else if (status == LoginStatus::kAccountExists) {
         tip = localized("注册失败,账号已经存在");
-    } else if (status == QLatin1String("3")) {
+    } else if (status == LoginStatus::kWrongPassword) {
         tip = localized("登录失败,账号或密码错误");
     } else {
         tip = localized("服务器未开启或网络有问题");

@@ -321,6 +321,18 @@ private slots:
                  QStringLiteral("beef"));
     }
 
+    // A registration that never answers holds the report for the whole wait, not for ever.
+    void reportGoesAfterTheLastStepWithoutAToken()
+    {
+        PushRegistry::shared()->setFailsRegistration(false);
+        m_harness->settings().tokenWaitStepMs = 50;
+        m_harness->settings().tokenWaitMaxSteps = 4;
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 5000));
+        QVERIFY(!m_harness->app()->hasDeviceTokenAnswer());
+        QCOMPARE(m_harness->server().requests("uploadDeviceInfo").first().fields.value("pdevicetoken"), QString(""));
+    }
+
     void tickIsSkippedWhileAReportIsInFlight()
     {
         m_harness->settings().deviceReportIntervalMs = 100;

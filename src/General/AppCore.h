@@ -9,17 +9,13 @@
 #include "General/UpgradeCheck.h"
 #include "Platform/System/HttpRequest.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-class QThread;
 class QTimer;
 
 // The identifiers of network 7's library that the device report carries; absent ones are
@@ -30,6 +26,14 @@ struct OfferWallDeviceIdentifiers
     std::optional<QString> idfa;
     std::optional<QString> idfv;
 };
+
+// What a login, registration or device login answers in "status" when it fails (success is "1").
+namespace LoginStatus {
+constexpr QLatin1StringView kDatabaseError("0");
+constexpr QLatin1StringView kAccountExists("2");
+constexpr QLatin1StringView kWrongPassword("3");
+constexpr QLatin1StringView kDeviceLimited("4");
+} // namespace LoginStatus
 
 // The application object's state and its services that need no screen: the current user, the
 // configuration from the app server, the points ledger, the identities and the login requests.
@@ -43,8 +47,6 @@ public:
     ~AppCore() override;
 
     static AppCore* shared();
-    // Ends the threads this object started (the token waits); called before the program ends.
-    void stopWorkers();
     const AppSettings& settings() const { return m_settings; }
 
     // --- Current user ----------------------------------------------------------------------
@@ -99,7 +101,7 @@ public:
     void queryPersonInfoRequestFailed(HttpRequest* request);
     QString strLimitPrompt() const { return m_strLimitPrompt; }
     // Shown by the application object: the failure tip on the window, or the device-limited
-    // alert for status "4".
+    // alert for LoginStatus::kDeviceLimited.
     virtual void sendLoginFailureMsg(const QString& status);
     virtual void limitUseWithPrompt() {}
 
@@ -122,11 +124,10 @@ public:
 
     // --- Push token ------------------------------------------------------------------------
     // Absent until the platform answers the registration; the token text, or empty text after
-    // a failed registration. Written on the main thread; hasDeviceTokenAnswer() may be read
-    // from any thread.
+    // a failed registration.
     std::optional<QString> strDeviceToken() const { return m_strDeviceToken; }
-    void setStrDeviceToken(const QString& token);
-    bool hasDeviceTokenAnswer() const { return m_deviceTokenAnswered->load(); }
+    void setStrDeviceToken(const QString& token) { m_strDeviceToken = token; }
+    bool hasDeviceTokenAnswer() const { return m_strDeviceToken.has_value(); }
 
     // --- Points ledger ---------------------------------------------------------------------
     PointsLedger& ledger() { return m_ledger; }
@@ -144,20 +145,20 @@ public:
 
     // --- Device identifier -----------------------------------------------------------------
     // Made once per device and kept in memory, the user defaults and the keychain, so that it
-    // survives a reinstallation. Never null.
+    // survives a reinstallation. Null only while there is no application object.
     static QString uniqueDeviceIdentifier();
     QString appKey() const { return m_appKey; }
     void setAppKey(const QString& key) { m_appKey = key; }
     // The keychain item of the saved password digest.
     QString savedPasswordItemIdentifier() const { return m_settings.bundleIdentifier + QStringLiteral(".password"); }
 
-    // Forgets every process-wide value (flags, the shared instance's pointer stays); tests.
+    // Tests: lowers the process-wide flags; the shared instance stays as it is.
     static void resetProcessStateForTesting();
 
 protected:
     void setStrLimitPrompt(const QString& text) { m_strLimitPrompt = text; }
     // The saved account and digest (restored at launch, or saved by the last success); a login
-    // that uses them and is rejected with status "3" needs the login screen.
+    // that uses them and is rejected with LoginStatus::kWrongPassword needs the login screen.
     void rememberSavedLogin(const QString& account, const QString& digest);
     // Closes whatever is presented over the window's root screen (the login screens).
     virtual void closePresentedOverRoot() {}
@@ -192,10 +193,6 @@ private:
     QString m_savedDigest;
 
     std::optional<QString> m_strDeviceToken;
-    // Shared with the token-wait threads, which may outlive nothing but read only this.
-    std::shared_ptr<std::atomic_bool> m_deviceTokenAnswered = std::make_shared<std::atomic_bool>(false);
-    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
-    QList<QPointer<QThread>> m_tokenWaits;
 
     bool m_isUploadingDeviceInfo = false;
     QTimer* m_deviceReportTimer = nullptr;
