@@ -203,9 +203,7 @@ void AppDelegate::checkVersionResultOnMainUI()
 
 void AppDelegate::willDismissWithButtonIndex(AlertView* alert, int buttonIndex)
 {
-    if (upgradeCheck().openLinkForAnswer(alert->tag(), buttonIndex)) {
-        Application::sharedApplication()->terminateWithStatus(0);
-    }
+    upgradeCheck().answerAlert(alert->tag(), buttonIndex);
 }
 
 void AppDelegate::limitUseWithPrompt()

@@ -111,6 +111,7 @@ private slots:
     void offerWallCreditRefused_data();
     void offerWallCreditRefused();
     void pagesAndUnknownAction();
+    void feedbackInTheLog();
     void versionAnswer_data();
     void versionAnswer();
     void commandLineRefusals_data();
@@ -440,6 +441,23 @@ void TestDevServer::pagesAndUnknownAction()
     }
     QCOMPARE(action("noSuchAction", {}), (QJsonObject{{"status", "0"}}));
     QCOMPARE(action("applySuggestionInfo", {{"psuggestion", QString(20000, u'很')}}).value("status"), "1");
+}
+
+// Every suggestion gets a line of its own on the server's output (the run command's log), with
+// line breaks and other control characters made visible; the signature stays out.
+void TestDevServer::feedbackInTheLog()
+{
+    const QJsonObject answer = action("applySuggestionInfo", {{"pappId", "a"},
+                                                              {"psuggestion", "界面清爽\n多些任务"},
+                                                              {"pmobilephone", "13800000000"},
+                                                              {"psingKey", "signature-0123"}});
+    QCOMPARE(answer.value("status"), "1");
+    // Earlier cases' suggestions may come first.
+    QString output;
+    QTRY_VERIFY((output += QString::fromUtf8(m_server.readAllStandardOutput())).contains("13800000000"));
+    QTRY_VERIFY((output += QString::fromUtf8(m_server.readAllStandardOutput())).endsWith('\n'));
+    QCOMPARE(output.split('\n').filter("13800000000"), QStringList{"feedback from 13800000000: 界面清爽?多些任务"});
+    QVERIFY(!output.contains("signature-0123"));
 }
 
 void TestDevServer::versionAnswer_data()

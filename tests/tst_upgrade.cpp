@@ -3,22 +3,11 @@
 #include "Platform/UI/UrlOpener.h"
 #include "support/AppHarness.h"
 #include "support/TestMain.h"
+#include "support/TestSettings.h"
 
 #include <QAbstractButton>
-#include <QJsonArray>
-#include <QJsonDocument>
 
-namespace {
-QByteArray versionAnswer(const QString& version, const QString& url, const QString& force = "0",
-                         const QString& online = "0", const QString& tip = QString())
-{
-    QJsonObject record{{"AppVersion", version}, {"UpgradeUrl", url}, {"UpgradeForce", force}, {"UpgradeOnline", online}};
-    if (!tip.isNull()) {
-        record.insert("UpgradeTip", tip);
-    }
-    return QJsonDocument(QJsonObject{{"status", "1"}, {"item", QJsonArray{record}}}).toJson();
-}
-} // namespace
+using TestSettings::versionAnswer;
 
 class TestUpgrade : public QObject
 {

@@ -260,13 +260,17 @@ QString AppCore::deviceReportText() const
 
 // --- Upgrade check -------------------------------------------------------------------------
 
-void AppCore::startAsynchronousQueryVersionInfo()
+PostData AppCore::versionInfoPostData() const
 {
-    const PostData fields{
+    return {
         {QStringLiteral("pappId"), m_settings.bundleIdentifier},
         {QStringLiteral("psingKey"), requestSignature()},
     };
-    NetWork::queryAppVersionInfoWithPostData(fields, selector(this, &AppCore::checkVersionRequestFinished),
+}
+
+void AppCore::startAsynchronousQueryVersionInfo()
+{
+    NetWork::queryAppVersionInfoWithPostData(versionInfoPostData(), selector(this, &AppCore::checkVersionRequestFinished),
                                              selector(this, &AppCore::checkVersionRequestFailed), this)
         ->startAsynchronous();
 }

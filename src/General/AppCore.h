@@ -115,6 +115,8 @@ public:
     bool isDeviceReportTimerRunning() const;
 
     // --- Upgrade check after login -------------------------------------------------------
+    // The fields of "queryAppVersionInfo", for this check and for the one on demand.
+    PostData versionInfoPostData() const;
     void startAsynchronousQueryVersionInfo();
     void checkVersionRequestFinished(HttpRequest* request);
     void checkVersionRequestFailed(HttpRequest* /*request*/) {}

@@ -34,13 +34,19 @@ public:
     QByteArray escapedLink() const;
 
     // --- Widgets side ---
-    // Shows the alert of the current offer; the delegate answers it.
+    // Shows the alert of the current offer; the delegate answers it (see answerAlert()).
     AlertView* showAlert(QObject* delegate) const;
-    // The answer to the alert as it closes: opens the link for "立即更新". True when the link
-    // of a forced upgrade was opened, and the process must end.
-    bool openLinkForAnswer(int tag, int buttonIndex) const;
+    // Shows the alert of the current offer, answered by a copy of this state that lives exactly
+    // as long as the alert: whoever asked for the check may be gone before the user answers.
+    AlertView* showSelfAnsweredAlert() const;
+    // The answer to an upgrade alert as it closes: "立即更新" opens the link; once the link of a
+    // forced upgrade has been handed over, the process ends. Other tags do nothing.
+    void answerAlert(int tag, int buttonIndex) const;
 
 private:
+    // True when the link of a forced upgrade was opened.
+    bool openLinkForAnswer(int tag, int buttonIndex) const;
+
     bool m_isForceNeed = false;
     bool m_isOnlineInstall = false;
     QString m_strUpgradeUrl;

@@ -171,13 +171,5 @@ void AdWallViewController::didSelectRowAtIndexPath(TableView* tableView, const I
 
 void AdWallViewController::helpInfoAction()
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    const AppCore* app = AppCore::shared();
-    auto* help = new HelpInfoViewController;
-    help->setHidesBottomBarWhenPushed(true);
-    help->setStrTitle(localized("使用帮助"));
-    help->setStrUrl(formatArgument(app ? app->currentSeverUrl() : QString()) + QStringLiteral("/about.php"));
-    navigation->pushViewController(help, true);
+    HelpInfoViewController::pushServerPage(navigationController(), localized("使用帮助"), QStringLiteral("/about.php"));
 }

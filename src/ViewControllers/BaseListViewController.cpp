@@ -2,6 +2,7 @@
 
 #include "Platform/System/DeviceFacts.h"
 #include "Platform/System/NotificationCenter.h"
+#include "Platform/UI/NavigationController.h"
 #include "ViewControllers/LayoutOutlets.h"
 #include "ViewControllers/ScreenRequests.h"
 
@@ -258,6 +259,17 @@ void BaseListViewController::scrollViewDidEndDragging(TableView* tableView, bool
         return;
     if (m_refreshHeaderView)
         m_refreshHeaderView->scrollViewDidEndDragging(tableView);
+}
+
+void BaseListViewController::pushHidingTheTabBar(ViewController* screen)
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
 }
 
 #include "moc_BaseListViewController.cpp"

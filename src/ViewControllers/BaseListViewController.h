@@ -111,6 +111,10 @@ protected:
     void reloadTableViewDataSource();
     void startLoadMore();
 
+    // Pushes a new screen on this screen's navigation controller with the tab bar hidden; the
+    // screen is deleted when there is no navigation controller.
+    void pushHidingTheTabBar(ViewController* screen);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -6,7 +6,6 @@
 #include "ViewControllers/ScreenRequests.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -103,10 +102,10 @@ void BaseViewController::keyboardWillHide(const QRect&)
     m_bgScrollView->setContentOffset(QPointF(0, 0), false);
 }
 
-void BaseViewController::scrollFocusedFieldAboveKeyboard(const QList<QLineEdit*>& fields, const QRect& keyboardRect)
+void BaseViewController::scrollFocusedFieldAboveKeyboard(const QList<QWidget*>& fields, const QRect& keyboardRect)
 {
     QRect fieldFrame;
-    for (QLineEdit* field : fields) {
+    for (QWidget* field : fields) {
         if (field && field->hasFocus()) {
             fieldFrame = QRect(field->mapTo(view(), QPoint(0, 0)), field->size());
             break;

@@ -14,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-
 // The base of every screen that is not a list: a form in a scroll view whose content grows
 // while the keyboard is shown, a tap outside the form's buttons that hides the keyboard, the
 // login observer and the teardown of the screen's asynchronous requests.
@@ -82,7 +80,13 @@ protected:
 
     // What the forms do in autoScrollFocus(): the first of `fields` that has the focus (none: a
     // zero frame) has its bottom edge scrolled up to the keyboard's top edge, when it lies below.
-    void scrollFocusedFieldAboveKeyboard(const QList<QLineEdit*>& fields, const QRect& keyboardRect);
+    // A field is any input: a text field, a text view.
+    void scrollFocusedFieldAboveKeyboard(const QList<QWidget*>& fields, const QRect& keyboardRect);
+    template <class Field>
+    void scrollFocusedFieldAboveKeyboard(const QList<Field*>& fields, const QRect& keyboardRect)
+    {
+        scrollFocusedFieldAboveKeyboard(QList<QWidget*>(fields.begin(), fields.end()), keyboardRect);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

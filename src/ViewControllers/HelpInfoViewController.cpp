@@ -1,6 +1,9 @@
 #include "ViewControllers/HelpInfoViewController.h"
 
+#include "General/AppCore.h"
+#include "General/FormatArgument.h"
 #include "Platform/System/FormBody.h"
+#include "Platform/UI/NavigationController.h"
 
 #include "ui_HelpInfoViewController.h"
 
@@ -22,6 +25,20 @@ void HelpInfoViewController::loadView()
 QWebEngineView* HelpInfoViewController::helpWebView() const
 {
     return m_helpWebView;
+}
+
+HelpInfoViewController* HelpInfoViewController::pushServerPage(NavigationController* navigation, const QString& title,
+                                                               const QString& path)
+{
+    if (!navigation)
+        return nullptr;
+    const AppCore* app = AppCore::shared();
+    auto* page = new HelpInfoViewController;
+    page->setHidesBottomBarWhenPushed(true);
+    page->setStrTitle(title);
+    page->setStrUrl(formatArgument(app ? app->currentSeverUrl() : QString()) + path);
+    navigation->pushViewController(page, true);
+    return page;
 }
 
 void HelpInfoViewController::viewDidLoad()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class NavigationController;
 class QWebEngineView;
 
 namespace Ui {
@@ -31,6 +32,11 @@ public:
     void setStrUrl(const QString& url) { m_strUrl = url; }
 
     QWebEngineView* helpWebView() const;
+
+    // Pushes a new web-page screen, tab bar hidden, for the page at `path` ("/about.php") on the
+    // base URL in force now. Returns it (null without a navigation controller).
+    static HelpInfoViewController* pushServerPage(NavigationController* navigation, const QString& title,
+                                                  const QString& path);
 
 protected:
     void loadView() override;

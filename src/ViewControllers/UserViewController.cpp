@@ -4,7 +4,6 @@
 #include "General/Localized.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "View/FilterView.h"
 #include "View/SharedListLook.h"
@@ -142,17 +141,6 @@ void UserViewController::didSelectRowAtIndexPath(TableView* tableView, const Ind
     default:
         break;
     }
-}
-
-void UserViewController::pushHidingTheTabBar(ViewController* screen)
-{
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
 }
 
 // True as soon as one profile field has text; otherwise the alert that leads to the settings.

@@ -44,7 +44,6 @@ private:
     void updateUserIdView();
     void updateTableVisibility();
     bool checkUserInfoWithData(const ResultInfoClass* record);
-    void pushHidingTheTabBar(ViewController* screen);
 
     std::unique_ptr<Ui::UserViewController> ui;
 };

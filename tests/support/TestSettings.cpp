@@ -1,5 +1,7 @@
 #include "support/TestSettings.h"
 
+#include <QJsonDocument>
+
 namespace TestSettings {
 
 AppSettings forServer(const QString& serverUrl)
@@ -30,6 +32,18 @@ QJsonObject configurationRecord(const QJsonObject& extra)
         record.insert(it.key(), it.value());
     }
     return record;
+}
+
+QByteArray versionAnswer(const QString& version, const QString& url, const QString& force, const QString& online,
+                         const QString& tip)
+{
+    QJsonObject record{{QStringLiteral("AppVersion"), version},
+                       {QStringLiteral("UpgradeUrl"), url},
+                       {QStringLiteral("UpgradeForce"), force},
+                       {QStringLiteral("UpgradeOnline"), online}};
+    if (!tip.isNull())
+        record.insert(QStringLiteral("UpgradeTip"), tip);
+    return QJsonDocument(envelope(record)).toJson();
 }
 
 } // namespace TestSettings

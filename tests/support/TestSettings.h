@@ -2,6 +2,7 @@
 
 #include "General/AppSettings.h"
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -17,5 +18,10 @@ QJsonObject envelope(const QJsonObject& record, const QString& status = QStringL
 
 // A first configuration answer's record: service available with the given extra keys.
 QJsonObject configurationRecord(const QJsonObject& extra = {});
+
+// A "queryAppVersionInfo" answer with status "1" and one version record; a null tip leaves
+// "UpgradeTip" out.
+QByteArray versionAnswer(const QString& version, const QString& url, const QString& force = QStringLiteral("0"),
+                         const QString& online = QStringLiteral("0"), const QString& tip = QString());
 
 } // namespace TestSettings

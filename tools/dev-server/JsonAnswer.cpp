@@ -26,16 +26,34 @@ void send(httplib::Response& response, const QJsonObject& answer)
 
 } // namespace JsonAnswer
 
-void RequestLog::note(const QString& what) const
+namespace {
+
+// Text from a request, kept to one printable line of at most `limit` characters.
+QString printableLine(const QString& text, qsizetype limit)
 {
-    if (!m_enabled) {
-        return;
-    }
-    // The action comes from the request: keep the line printable and short.
     QString line;
-    for (const QChar c : what.left(60)) {
+    for (const QChar c : text.left(limit)) {
         line += c.isPrint() ? c : QChar(u'?');
     }
+    return line;
+}
+
+void printLine(const QString& line)
+{
     std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
+}
+
+} // namespace
+
+void RequestLog::note(const QString& what) const
+{
+    if (m_enabled) {
+        printLine(printableLine(what, 60));
+    }
+}
+
+void RequestLog::feedback(const QString& suggestion, const QString& contact) const
+{
+    printLine(QStringLiteral("feedback from %1: %2").arg(printableLine(contact, 60), printableLine(suggestion, 2000)));
 }

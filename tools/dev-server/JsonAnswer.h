@@ -17,12 +17,14 @@ void send(httplib::Response& response, const QJsonObject& answer);
 } // namespace JsonAnswer
 
 // One line per request on stdout, only when asked for; never a field value, so no password
-// digest or signature can end up there.
+// digest or signature can end up there. Feedback is the exception: its text and contact are
+// what the operator wants to read, so every suggestion gets its line.
 class RequestLog
 {
 public:
     explicit RequestLog(bool enabled) : m_enabled(enabled) {}
     void note(const QString& what) const;
+    void feedback(const QString& suggestion, const QString& contact) const;
 
 private:
     bool m_enabled;

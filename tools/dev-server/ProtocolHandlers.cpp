@@ -197,8 +197,9 @@ QJsonObject ProtocolHandlers::versionInfo(const FormFields&)
     return withItems("1", QJsonArray{record});
 }
 
-QJsonObject ProtocolHandlers::suggestion(const FormFields&)
+QJsonObject ProtocolHandlers::suggestion(const FormFields& fields)
 {
+    m_log.feedback(fields.value("psuggestion"), fields.value("pmobilephone"));
     return JsonAnswer::status("1");
 }
 

@@ -26,6 +26,9 @@ QPushButton* newBarButton(const char* objectName, QWidget* bar)
     button->setObjectName(QLatin1String(objectName));
     button->setFlat(true);
     button->setMinimumWidth(60);
+    // A tap on a bar button leaves the keyboard to the screen, as on the phone: no focus from a
+    // click (the Tab key still reaches it).
+    button->setFocusPolicy(Qt::TabFocus);
     button->hide();
     layout->addWidget(button);
     return button;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "support/AppHarness.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+class AlertView;
+class MoreViewController;
+class NavigationController;
+class QPlainTextEdit;
+class TabBarController;
+class TableView;
+class ViewController;
+
+// The launched application with the user system on, driven on its More tab and the screens
+// that the tab opens, as a user drives them: tabs, rows and buttons are clicked, tips read.
+class MoreStage
+{
+public:
+    explicit MoreStage(AppHarness& harness)
+        : m_harness(harness)
+    {
+    }
+
+    // Launches with the user system on (and the configuration's extra keys); the device logs in
+    // by itself, and the upgrade check after that login gets `versionAfterLogin`. Returns once
+    // that check has been asked, with the More tab selected. False when the launch did not get
+    // that far.
+    bool launch(const QByteArray& versionAfterLogin = QByteArrayLiteral(R"({"status":"0"})"),
+                const QJsonObject& configuration = {});
+
+    TabBarController* tabs() const;
+    NavigationController* moreNavigation() const;
+    MoreViewController* more() const;
+    TableView* table() const;
+    ViewController* topScreen() const;
+    template <class Screen>
+    Screen* top() const
+    {
+        return qobject_cast<Screen*>(topScreen());
+    }
+
+    void selectTab(int index) const;
+    // A click on the row's title.
+    void clickRow(int row) const;
+    // Pushes a screen on the More tab, tab bar hidden, as its rows do.
+    void push(ViewController* screen) const;
+    // The navigation bar's back button, and its right button.
+    void goBack() const;
+    void clickRightBarButton() const;
+
+    // The newest alert on screen, null when none is.
+    static AlertView* visibleAlert();
+    // Waits for an alert to show; the newest one, null when none came.
+    static AlertView* waitForAlert();
+    // Text typed into a text view: the focus first (a click), then the text as one input.
+    static void typeInto(QPlainTextEdit* textView, const QString& text);
+    static void clickInto(QPlainTextEdit* textView);
+
+private:
+    AppHarness& m_harness;
+};
