@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 
-#include "General/GlobalClass.h"
 #include "General/JsonValues.h"
 #include "General/Localized.h"
 #include "Platform/OfferWall/WapsIdentifiers.h"
@@ -9,6 +8,8 @@
 #include "Platform/System/PushRegistry.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/UI/Window.h"
+#include "View/UpgradeAlert.h"
+#include "ViewControllers/ModalPresentation.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -169,7 +170,7 @@ void AppDelegate::sendLoginFailureMsg(const QString& status)
 void AppDelegate::closePresentedOverRoot()
 {
     if (m_window != nullptr) {
-        GlobalClass::dissModalSuperVC(m_window->rootViewController(), nullptr, true);
+        ModalPresentation::dissModalSuperVC(m_window->rootViewController(), nullptr, true);
     }
 }
 
@@ -198,12 +199,12 @@ OfferWallDeviceIdentifiers AppDelegate::offerWallDeviceIdentifiers() const
 
 void AppDelegate::checkVersionResultOnMainUI()
 {
-    upgradeCheck().showAlert(this);
+    UpgradeAlert::show(upgradeCheck(), this);
 }
 
 void AppDelegate::willDismissWithButtonIndex(AlertView* alert, int buttonIndex)
 {
-    upgradeCheck().answerAlert(alert->tag(), buttonIndex);
+    UpgradeAlert::answer(upgradeCheck(), alert->tag(), buttonIndex);
 }
 
 void AppDelegate::limitUseWithPrompt()

@@ -11,6 +11,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHud.h"
 #include "Platform/UI/Window.h"
+#include "View/ReachabilityGate.h"
 #include "support/AppHarness.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
@@ -382,10 +383,10 @@ private slots:
         QWidget view;
         view.resize(320, 480);
         view.show();
-        QCOMPARE(NetWork::isReachableWithShowView(&view), passes);
+        QCOMPARE(ReachabilityGate::isReachableWithShowView(&view), passes);
         QTEST(NetWork::currentNetworkType(), "type");
         QCOMPARE(windowTip(&view), passes ? QString() : QStringLiteral("亲，网络不给力哦！"));
-        QCOMPARE(NetWork::isReachableWithShowView(nullptr), passes);
+        QCOMPARE(ReachabilityGate::isReachableWithShowView(nullptr), passes);
     }
 };
 

@@ -12,12 +12,14 @@ AppCore::AppCore(const AppSettings& settings, QObject* parent)
     , m_settings(settings)
 {
     sharedInstance = this;
+    NetWork::setServerEndpoint(ServerEndpoint::withLimitsOf(m_settings, [this] { return currentSeverUrl(); }));
 }
 
 AppCore::~AppCore()
 {
     if (sharedInstance == this) {
         sharedInstance = nullptr;
+        NetWork::setServerEndpoint(std::nullopt);
     }
 }
 

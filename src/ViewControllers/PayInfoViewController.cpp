@@ -7,6 +7,7 @@
 #include "General/Localized.h"
 #include "General/MonotonicClock.h"
 #include "View/LoadingView.h"
+#include "View/ReachabilityGate.h"
 
 #include "ui_PayInfoViewController.h"
 
@@ -130,7 +131,7 @@ void PayInfoViewController::applyBtnAction()
         return;
     if (!submitThrottle().tryPass())
         return;
-    if (!NetWork::isReachableWithShowView(view()))
+    if (!ReachabilityGate::isReachableWithShowView(view()))
         return;
     removeKeyBoardView();
     if (!verifyUserTextField())
