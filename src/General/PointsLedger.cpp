@@ -109,6 +109,6 @@ bool PointsLedger::addReportedPoints(int networkIndex, std::int32_t freshPoints)
     if (freshPoints < 1 || !isInTable(networkIndex)) {
         return false;
     }
-    setReportedBalance(networkIndex, IntegerValue::saturatingAdd(asSigned(balance(networkIndex)), freshPoints));
+    setReportedBalance(networkIndex, IntegerValue::saturatingAdd(signedBalance(networkIndex), freshPoints));
     return true;
 }

@@ -19,6 +19,8 @@ class PointsLedger
 public:
     // The balance of network 1 to NetworkTable::kCount; 0 for any other index.
     std::uint32_t balance(int networkIndex) const;
+    // The balance as it was written: signed, so a negative one reads as negative.
+    std::int32_t signedBalance(int networkIndex) const { return static_cast<std::int32_t>(balance(networkIndex)); }
     // Writes the balance as it is; nothing for an index outside the table.
     void setBalance(int networkIndex, std::uint32_t value);
     std::uint32_t spendUserPoint() const { return m_spendUserPoint; }

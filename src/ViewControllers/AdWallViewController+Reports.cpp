@@ -86,8 +86,7 @@ void AdWallViewController::jushaUpdateLocalScore(bool save)
         return;
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (save) {
-        const auto count = static_cast<std::int32_t>(app->ledger().balance(Network::Jusha));
-        defaults.setString(kJushaSavedCountKey, QString::number(count));
+        defaults.setString(kJushaSavedCountKey, QString::number(app->ledger().signedBalance(Network::Jusha)));
         defaults.synchronize();
     } else {
         app->ledger().setReportedBalance(Network::Jusha, IntegerValue::ofText(defaults.stringForKey(kJushaSavedCountKey)));

@@ -102,7 +102,7 @@ QVariantList AdWallViewController::rowList()
 int AdWallViewController::adPointWithKey(int networkIndex) const
 {
     const AppCore* app = AppCore::shared();
-    return app ? static_cast<std::int32_t>(app->ledger().balance(networkIndex)) : 0;
+    return app ? app->ledger().signedBalance(networkIndex) : 0;
 }
 
 QString AdWallViewController::adFunctionWithKey(int networkIndex)
