@@ -24,7 +24,6 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QWebEngineView>
 
 namespace {
 

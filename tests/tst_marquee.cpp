@@ -4,6 +4,7 @@
 #include "Platform/UI/TableView.h"
 #include "View/FilterView.h"
 #include "View/PrerenderedText.h"
+#include "View/SharedListLook.h"
 #include "View/TextFlowView.h"
 
 #include "support/TestMain.h"
@@ -22,14 +23,30 @@ namespace {
 
 const QString kTip = QStringLiteral("做任务赚积分，积分可兑换话费");
 
-// Whether any pixel in columns [from, to) of the image is darker than the white background.
+// Whether a pixel is darker than the white background.
+bool isInk(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 160;
+}
+
+// Whether any pixel in columns [from, to) of the image is ink.
 bool inkBetween(const QImage& image, int from, int to)
 {
     for (int x = std::max(0, from); x < std::min(image.width(), to); ++x)
         for (int y = 0; y < image.height(); ++y)
-            if (qGray(image.pixel(x, y)) < 160)
+            if (isInk(image, x, y))
                 return true;
     return false;
+}
+
+// The lowest row with ink in columns [from, to), or -1.
+int lowestInkRow(const QImage& image, int from, int to)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = std::max(0, from); x < std::min(image.width(), to); ++x)
+            if (isInk(image, x, y))
+                return y;
+    return -1;
 }
 
 class KindListener : public QObject, public FilterViewDelegate
@@ -52,6 +69,8 @@ private slots:
     void spacingFollowsFirstMeasureAfterSetFont();
     void emptyTextHasNoSize();
     void keepsMovingOnItsOwn();
+    void incomingCopyIsOneLine_data();
+    void incomingCopyIsOneLine();
 
     void touchedControlTurnsGreyThenClears();
     void clearingOutlivesNoControl();
@@ -179,6 +198,48 @@ void TestMarquee::keepsMovingOnItsOwn()
     QTRY_VERIFY(marquee->xOffset() <= -5);
     // About one point every 30 ms.
     QVERIFY2(clock.elapsed() >= 5 * TextFlowView::kTickMs - 20, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestMarquee::incomingCopyIsOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Chinese tip") << kTip;
+    // No letter reaches below the line, so every copy's ink ends on the same row.
+    QTest::newRow("Latin words") << QStringLiteral("Finish each task and earn cash");
+}
+
+// While the text wraps round, the copy coming in at the right edge is the same single line as
+// the copies before it: nothing of a further line shows under it.
+void TestMarquee::incomingCopyIsOneLine()
+{
+    QFETCH(QString, text);
+    QWidget panel;
+    panel.resize(320, 80);
+    TextFlowView* marquee = paomaAdLabel(&panel, text);
+    QVERIFY(marquee);
+    const QRectF area = marquee->rect();
+    const qreal drawnWidth = QFontMetricsF(marquee->font()).horizontalAdvance(text);
+    const qreal step = marquee->textSize().width() + TextFlowView::kGap;
+    // Until a copy has come partly in: some of it inside the view, more beyond the right edge.
+    qreal incoming = 0;
+    for (int tick = 0; tick < 2 * step; ++tick) {
+        marquee->timerAction();
+        incoming = marquee->drawOrigins(area).last().x();
+        if (incoming < area.right() - drawnWidth / 3 && incoming > area.right() - drawnWidth * 2 / 3)
+            break;
+    }
+    QVERIFY(incoming < area.right() - drawnWidth / 3 && incoming > area.right() - drawnWidth * 2 / 3);
+
+    QImage image(marquee->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    marquee->render(&image);
+    const int split = int(incoming);
+    QVERIFY(inkBetween(image, 0, split));
+    QVERIFY(inkBetween(image, split, image.width()));
+    QVERIFY2(lowestInkRow(image, split, image.width()) <= lowestInkRow(image, 0, split),
+             qPrintable(QStringLiteral("ink down to row %1 under the incoming copy, %2 elsewhere")
+                            .arg(lowestInkRow(image, split, image.width()))
+                            .arg(lowestInkRow(image, 0, split))));
 }
 
 void TestMarquee::touchedControlTurnsGreyThenClears()
