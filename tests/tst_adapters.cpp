@@ -157,10 +157,10 @@ private:
         if (hub() == nullptr)
             return false;
         const QStringList fields = key.split('|');
-        if (network == 12 && !fields.value(1).isEmpty())
+        if (network == Network::ChuKong && !fields.value(1).isEmpty())
             return QTest::qWaitFor([] { return ChuKongWallZone::shared()->isLoaded(); });
-        if (network == 18 && !fields.value(0).isEmpty())
-            return QTest::qWaitFor([this] { return app()->balance(18) == kServedBalance; });
+        if (network == Network::ZhiMen && !fields.value(0).isEmpty())
+            return QTest::qWaitFor([this] { return app()->ledger().balance(Network::ZhiMen) == kServedBalance; });
         return true;
     }
 
@@ -633,20 +633,20 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         QVERIFY(launchWithKey(network, kAllFields, HubConfig::onlyEnabled({network})));
-        app()->setBalance(network, std::uint32_t(before));
+        app()->ledger().setBalance(network, std::uint32_t(before));
         hub()->refreshPoint();
         QCOMPARE(m_driver->headerText(), QStringLiteral("%1金币").arg(before));
 
         if (offMainThread) {
             OfferWallDelivery::setDeliverOnCallingThreadForTesting(true);
             OfferWallTesting::runOnWorkerThread([this, report] { trigger(Report(report)); });
-            QCOMPARE(int(app()->balance(network)), before); // queued to the main thread
+            QCOMPARE(int(app()->ledger().balance(network)), before); // queued to the main thread
         } else {
             trigger(Report(report));
         }
         if (before == after)
             TestWait::quietPeriod(100);
-        QTRY_COMPARE(int(app()->balance(network)), after);
+        QTRY_COMPARE(int(app()->ledger().balance(network)), after);
         QCOMPARE(m_driver->headerText(), QStringLiteral("%1金币").arg(after));
         QCOMPARE(m_driver->detailOfNetwork(network), QStringLiteral("合计：%1").arg(after));
     }
@@ -661,24 +661,24 @@ private slots:
 
         qumi->simulateNewPoints(0);
         QCOMPARE(calls(19).last(), QStringLiteral("QumiOfferWall::checkPoints()"));
-        QTRY_COMPARE(app()->quMiUserPoint(), 120u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 120u);
         QCOMPARE(m_driver->headerText(), QStringLiteral("120金币"));
         QCOMPARE(m_driver->detailOfNetwork(19), QStringLiteral("合计：120"));
 
         m_harness->server().servePage("/offerwall/balance", R"({"status":"1","balance":"150"})", "application/json");
         qumi->simulateNewPoints(30);
         QCOMPARE(calls(19).last(), QStringLiteral("QumiOfferWall::awardPoints(30)"));
-        QTRY_COMPARE(app()->quMiUserPoint(), 150u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 150u);
 
         m_harness->server().servePage("/offerwall/balance", R"({"status":"1","balance":"160"})", "application/json");
         qumi->simulateFetchFailure();
         QCOMPARE(calls(19).last(), QStringLiteral("QumiOfferWall::checkPoints()"));
-        QTRY_COMPARE(app()->quMiUserPoint(), 160u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 160u);
 
         m_harness->server().servePage("/offerwall/balance", R"({"status":"0"})", "application/json");
         qumi->simulateNewPoints(5);
         TestWait::quietPeriod(200);
-        QCOMPARE(app()->quMiUserPoint(), 160u);
+        QCOMPARE(app()->ledger().balance(Network::Qumi), 160u);
 
         // From another thread: the question is asked on the main thread.
         m_harness->server().servePage("/offerwall/balance", R"({"status":"1","balance":"170"})", "application/json");
@@ -687,7 +687,7 @@ private slots:
         OfferWallTesting::runOnWorkerThread([qumi] { qumi->simulateNewPoints(0); });
         QCOMPARE(countOf(19, "QumiOfferWall::checkPoints"), checks);
         QTRY_COMPARE(countOf(19, "QumiOfferWall::checkPoints"), checks + 1);
-        QTRY_COMPARE(app()->quMiUserPoint(), 170u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 170u);
     }
 
     void networkTwentyTwo_data()
@@ -722,14 +722,14 @@ private slots:
             UserDefaults::standardUserDefaults().synchronize();
         }
         QVERIFY(launchWithKey(22, kAllFields, HubConfig::onlyEnabled({22})));
-        QCOMPARE(app()->juShaUserPoint(), 0u); // launch does not read the saved count
+        QCOMPARE(app()->ledger().balance(Network::Jusha), 0u); // launch does not read the saved count
         if (server >= 0)
-            app()->setJuShaUserPoint(std::uint32_t(server));
+            app()->ledger().setBalance(Network::Jusha, std::uint32_t(server));
         const QString headerBefore = m_driver->headerText();
         const QString detailBefore = m_driver->detailOfNetwork(22);
 
         JushaOfferWall::simulatePointsReceived(fresh);
-        QCOMPARE(int(app()->juShaUserPoint()), balance);
+        QCOMPARE(int(app()->ledger().balance(Network::Jusha)), balance);
         QCOMPARE(m_driver->headerText(), redrawn ? QStringLiteral("%1金币").arg(balance) : headerBefore);
         QCOMPARE(m_driver->detailOfNetwork(22), redrawn ? QStringLiteral("合计：%1").arg(balance) : detailBefore);
         UserDefaults::resetStandardUserDefaults(); // what reached the file
@@ -742,11 +742,11 @@ private slots:
         UserDefaults::standardUserDefaults().setString("jjjjj", "10");
         UserDefaults::standardUserDefaults().synchronize();
         QVERIFY(launchWithKey(22, kAllFields, HubConfig::onlyEnabled({22})));
-        app()->setJuShaUserPoint(40);
+        app()->ledger().setBalance(Network::Jusha, 40);
         OfferWallTesting::runOnWorkerThread([] { JushaOfferWall::simulatePointsReceived(5); });
-        QCOMPARE(app()->juShaUserPoint(), 40u);
+        QCOMPARE(app()->ledger().balance(Network::Jusha), 40u);
         QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("jjjjj"), QStringLiteral("10"));
-        QTRY_COMPARE(app()->juShaUserPoint(), 15u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Jusha), 15u);
         QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("jjjjj"), QStringLiteral("15"));
         QCOMPARE(m_driver->detailOfNetwork(22), QStringLiteral("合计：15"));
     }
@@ -760,7 +760,7 @@ private slots:
         QTRY_VERIFY(m_driver->visibleWall() != nullptr);
         QTest::mouseClick(m_driver->visibleWall()->findChild<QPushButton*>("offerWallCompleteButton0"), Qt::LeftButton);
         QTRY_VERIFY(m_driver->visibleWall()->statusText().contains("30"));
-        QCOMPARE(app()->doMenUserPoint(), 0u);
+        QCOMPARE(app()->ledger().balance(Network::Domen), 0u);
         QCOMPARE(m_driver->detailOfNetwork(2), QStringLiteral("合计：0"));
     }
 };

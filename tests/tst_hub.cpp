@@ -198,7 +198,7 @@ private slots:
                                       ScriptedAnswer::json(pointAnswer("999", "0", {pointItem("多盟", "20")})));
         QVERIFY(launch(HubConfig::onlyEnabled({2})));
         QVERIFY(m_harness->server().waitForRequestCount("queryPointInfo", 1, 3000));
-        QTRY_COMPARE(m_harness->app()->doMenUserPoint(), 20u);
+        QTRY_COMPARE(m_harness->app()->ledger().balance(Network::Domen), 20u);
         QCOMPARE(m_driver->headerText(), QStringLiteral("0金币"));
         QCOMPARE(m_driver->details(), QStringList{"合计：0"});
     }

@@ -1,7 +1,6 @@
 // The launch in its three modes, the shell's life cycle, remote notifications and the modal
 // helpers.
 #include "General/DeviceIntegrity.h"
-#include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 #include "Platform/System/DeviceFacts.h"
 #include "Platform/System/Keychain.h"
@@ -10,6 +9,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
+#include "ViewControllers/ModalPresentation.h"
 #include "ViewControllers/UserLoginViewController.h"
 #include "support/AppHarness.h"
 #include "support/TestMain.h"
@@ -269,20 +269,20 @@ private slots:
         m_harness->launch();
         ViewController* root = m_harness->window()->rootViewController();
         auto* first = new ViewController();
-        GlobalClass::doModalSuperVC(nullptr, first, false); // no presenter: nothing
+        ModalPresentation::doModalSuperVC(nullptr, first, false); // no presenter: nothing
         QVERIFY(first->presentingViewController() == nullptr);
-        GlobalClass::doModalSuperVC(root, first, false);
+        ModalPresentation::doModalSuperVC(root, first, false);
         QCOMPARE(root->presentedViewController(), first);
-        GlobalClass::dissModalSuperVC(root, nullptr, false);
+        ModalPresentation::dissModalSuperVC(root, nullptr, false);
         QVERIFY(root->presentedViewController() == nullptr);
 
         auto* second = new ViewController();
         auto* navigation = new NavigationController(second);
-        GlobalClass::doModalSuperVC(root, navigation, false);
-        GlobalClass::dissModalSuperVC(nullptr, second, false); // the screen closes its own presentation
+        ModalPresentation::doModalSuperVC(root, navigation, false);
+        ModalPresentation::dissModalSuperVC(nullptr, second, false); // the screen closes its own presentation
         QVERIFY(root->presentedViewController() == nullptr);
-        GlobalClass::dissModalSuperVC(root, nullptr, false); // nothing to close
-        GlobalClass::dissModalSuperVC(nullptr, nullptr, false);
+        ModalPresentation::dissModalSuperVC(root, nullptr, false); // nothing to close
+        ModalPresentation::dissModalSuperVC(nullptr, nullptr, false);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 #include "General/MonotonicClock.h"
+#include "General/NetworkTable.h"
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
@@ -100,22 +101,43 @@ private slots:
         QFETCH(Balances, balances);
         QFETCH(qint64, spent);
         for (const auto& [index, value] : balances) {
-            m_core->setBalance(index, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+            m_core->ledger().setBalance(index, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
         }
-        m_core->setSpendUserPoint(static_cast<std::uint32_t>(static_cast<std::int32_t>(spent)));
+        m_core->ledger().setSpendUserPoint(static_cast<std::uint32_t>(static_cast<std::int32_t>(spent)));
         QTEST(static_cast<uint>(AppCore::currentUserPoint()), "total");
+    }
+
+    // A cash-out's points join the spent count as the total reads it: signed and never wrapped,
+    // or a huge count would turn negative and hand the user a fortune.
+    void spentPointsAddWithoutWrapping_data()
+    {
+        QTest::addColumn<qint64>("spent");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<qint64>("after");
+        QTest::newRow("plain") << qint64(100) << 50 << qint64(150);
+        QTest::newRow("a negative count is read as negative") << qint64(-5) << 10 << qint64(5);
+        QTest::newRow("saturates") << qint64(2147483600) << 100 << qint64(2147483647);
+    }
+
+    void spentPointsAddWithoutWrapping()
+    {
+        QFETCH(qint64, spent);
+        QFETCH(int, points);
+        m_core->ledger().setSpendUserPoint(static_cast<std::uint32_t>(static_cast<std::int32_t>(spent)));
+        m_core->ledger().addSpentPoints(points);
+        QTEST(qint64(static_cast<std::int32_t>(m_core->ledger().spendUserPoint())), "after");
     }
 
     void namedBalancesFollowTheNetworkTable()
     {
-        m_core->setWapsUserpoint(7);
-        m_core->setJuZhangUserPoint(23);
-        m_core->setYouMiUserPoint(1);
-        QCOMPARE(m_core->balance(7), 7u);
-        QCOMPARE(m_core->balance(23), 23u);
-        QCOMPARE(m_core->youMiUserPoint(), 1u);
-        QCOMPARE(m_core->balance(0), 0u);
-        QCOMPARE(m_core->balance(24), 0u);
+        m_core->ledger().setBalance(Network::Waps, 7);
+        m_core->ledger().setBalance(Network::Juzhang, 23);
+        m_core->ledger().setBalance(Network::Youmi, 1);
+        QCOMPARE(m_core->ledger().balance(7), 7u);
+        QCOMPARE(m_core->ledger().balance(23), 23u);
+        QCOMPARE(m_core->ledger().balance(Network::Youmi), 1u);
+        QCOMPARE(m_core->ledger().balance(0), 0u);
+        QCOMPARE(m_core->ledger().balance(24), 0u);
     }
 
     void queryIsThrottledOnAMonotonicClock()
@@ -153,7 +175,7 @@ private slots:
 
     void answerMergesBalances()
     {
-        m_core->setBalance(3, 77);
+        m_core->ledger().setBalance(3, 77);
         applyAnswer(pointAnswer("180", "20",
                                  {QJsonObject{{"AdType", "有米"}, {"AdPoint", "100"}},
                                   QJsonObject{{"AdType", "万普世纪"}, {"AdPoint", 40}},
@@ -163,11 +185,11 @@ private slots:
                                   QJsonObject{{"AdType", "多盟"}}, // no points: 0
                                   QJsonObject{{"AdType", "有米精选"}, {"AdPoint", "9"}},
                                   QJsonObject{{"AdType", " 有米"}, {"AdPoint", "9"}}, "not a record"}));
-        QCOMPARE(m_core->balance(1), 100u);
-        QCOMPARE(m_core->balance(7), 60u);
-        QCOMPARE(m_core->balance(2), 0u);
-        QCOMPARE(m_core->balance(3), 77u); // not named: kept
-        QCOMPARE(m_core->spendUserPoint(), 20u);
+        QCOMPARE(m_core->ledger().balance(1), 100u);
+        QCOMPARE(m_core->ledger().balance(7), 60u);
+        QCOMPARE(m_core->ledger().balance(2), 0u);
+        QCOMPARE(m_core->ledger().balance(3), 77u); // not named: kept
+        QCOMPARE(m_core->ledger().spendUserPoint(), 20u);
         QCOMPARE(AppCore::currentUserPoint(), 217u);
         QCOMPARE(m_core->hubRedraws, 0); // server net 160 differs from the local 217
     }
@@ -196,8 +218,8 @@ private slots:
     {
         QVERIFY(sendQuery(pointAnswer("150", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}})));
         QTRY_COMPARE(m_core->hubRedraws, 1);
-        QCOMPARE(m_core->balance(1), 150u);
-        QCOMPARE(m_core->spendUserPoint(), 50u);
+        QCOMPARE(m_core->ledger().balance(1), 150u);
+        QCOMPARE(m_core->ledger().spendUserPoint(), 50u);
     }
 
     void malformedAnswersChangeNothing_data()
@@ -216,27 +238,27 @@ private slots:
     void malformedAnswersChangeNothing()
     {
         QFETCH(QByteArray, body);
-        m_core->setBalance(1, 40);
-        m_core->setSpendUserPoint(5);
+        m_core->ledger().setBalance(1, 40);
+        m_core->ledger().setSpendUserPoint(5);
         m_core->applyPointAnswer(body);
-        QCOMPARE(m_core->balance(1), 40u);
-        QCOMPARE(m_core->spendUserPoint(), 5u);
+        QCOMPARE(m_core->ledger().balance(1), 40u);
+        QCOMPARE(m_core->ledger().spendUserPoint(), 5u);
         QCOMPARE(m_core->hubRedraws, 0);
     }
 
     void pointInfoNotAListKeepsTheBalances()
     {
-        m_core->setBalance(1, 40);
+        m_core->ledger().setBalance(1, 40);
         m_core->applyPointAnswer(R"({"status":"1","item":[{"SpendPoint":"5","PointInfo":{"AdType":"有米","AdPoint":"9"}}]})");
-        QCOMPARE(m_core->balance(1), 40u);
-        QCOMPARE(m_core->spendUserPoint(), 5u);
+        QCOMPARE(m_core->ledger().balance(1), 40u);
+        QCOMPARE(m_core->ledger().spendUserPoint(), 5u);
     }
 
     void negativePointsAreKeptAsSigned()
     {
         applyAnswer(pointAnswer("0", "0", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "-5"}}}));
-        QCOMPARE(m_core->balance(1), 4294967291u);
-        QCOMPARE(static_cast<std::int32_t>(m_core->balance(1)), -5);
+        QCOMPARE(m_core->ledger().balance(1), 4294967291u);
+        QCOMPARE(static_cast<std::int32_t>(m_core->ledger().balance(1)), -5);
     }
 
     void failedQueryKeepsTheStamp()

@@ -11,6 +11,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHud.h"
 #include "Platform/UI/Window.h"
+#include "View/ReachabilityGate.h"
 #include "support/AppHarness.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
@@ -322,6 +323,18 @@ private slots:
                  QStringLiteral("beef"));
     }
 
+    // A registration that never answers holds the report for the whole wait, not for ever.
+    void reportGoesAfterTheLastStepWithoutAToken()
+    {
+        PushRegistry::shared()->setFailsRegistration(false);
+        m_harness->settings().tokenWaitStepMs = 50;
+        m_harness->settings().tokenWaitMaxSteps = 4;
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 5000));
+        QVERIFY(!m_harness->app()->hasDeviceTokenAnswer());
+        QCOMPARE(m_harness->server().requests("uploadDeviceInfo").first().fields.value("pdevicetoken"), QString(""));
+    }
+
     void tickIsSkippedWhileAReportIsInFlight()
     {
         m_harness->settings().deviceReportIntervalMs = 100;
@@ -384,10 +397,10 @@ private slots:
         QWidget view;
         view.resize(320, 480);
         view.show();
-        QCOMPARE(NetWork::isReachableWithShowView(&view), passes);
+        QCOMPARE(ReachabilityGate::isReachableWithShowView(&view), passes);
         QTEST(NetWork::currentNetworkType(), "type");
         QCOMPARE(windowTip(&view), passes ? QString() : QStringLiteral("亲，网络不给力哦！"));
-        QCOMPARE(NetWork::isReachableWithShowView(nullptr), passes);
+        QCOMPARE(ReachabilityGate::isReachableWithShowView(nullptr), passes);
     }
 };
 

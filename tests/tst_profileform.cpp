@@ -343,7 +343,7 @@ private slots:
         submit();
         QTRY_COMPARE(tips(form), QStringList{"账号信息修改成功"});
 
-        app()->setBalance(1, 5000);
+        app()->ledger().setBalance(1, 5000);
         m_stage->selectTab(1);
         PayInfoViewController* cashOut = m_stage->openForm(0, 1);
         QVERIFY(cashOut != nullptr);
