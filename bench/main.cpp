@@ -46,7 +46,6 @@ int main(int argc, char* argv[])
 {
     // Own XDG folders and the offscreen platform, as the tests run.
     TestEnvironment::prepareProcess();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
 
     const QStringList wanted = QCoreApplication::arguments().mid(1);

@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-webengine-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-tools-dev qt6-webengine-dev libgl-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libsecret-1-dev
   fonts-noto-cjk
   dbus dbus-x11 gnome-keyring
-  xvfb xauth
+  xvfb xauth libx11-dev libxtst-dev
   clang libclang-rt-dev llvm # the checked build and the fuzz targets: sanitizer runtimes, libFuzzer, llvm-symbolizer
 )
 

@@ -9,26 +9,29 @@
 #include <unistd.h>
 
 namespace {
-// The web engine refuses to start its sandbox as root; the program relaxes it for itself only.
+// The web engine refuses to start its sandbox as root; the program relaxes it for itself only,
+// through the engine's own switch (QTWEBENGINE_DISABLE_SANDBOX would do it too, with a notice on
+// standard error at the first page). Set before any thread runs, although the engine reads them
+// only when the first page opens.
 void prepareWebEngineForRoot()
 {
     if (geteuid() != 0) {
         return;
     }
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.isEmpty()) {
+        flags = "--disable-gpu";
     }
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && !flags.contains("--no-sandbox")) {
+        flags += " --no-sandbox";
     }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 } // namespace
 
 int main(int argc, char* argv[])
 {
     prepareWebEngineForRoot();
-    // Web pages are opened later from screens; the shared context must be requested up front.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     const AppSettings settings = AppSettings::fromBuild();
     QApplication::setApplicationName(QStringLiteral("taskwall"));
@@ -38,10 +41,9 @@ int main(int argc, char* argv[])
     Application* platform = Application::sharedApplication();
     // Requests and worker threads end before the application object goes, whether the program
     // quits normally or is terminated.
-    platform->addShutdownStep([&appDelegate] {
+    platform->addShutdownStep([] {
         HttpRequest::refuseNewRequests();
         LoadingView::waitForWorkers();
-        appDelegate.stopWorkers();
     });
     return platform->run(&appDelegate);
 }

@@ -6,18 +6,9 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
-
-bool hasLineBreak(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            return true;
-    }
-    return false;
-}
 
 // Room for glyphs whose ink reaches a little past the line's advance.
 constexpr int kOverhang = 2;
@@ -49,7 +40,7 @@ void PrerenderedText::prepare(const QString& text, const QFont& font, const QCol
     m_breaks.clear();
     m_line = QPixmap();
     m_laterLines.clear();
-    m_usable = !text.isEmpty() && !hasLineBreak(text);
+    m_usable = !text.isEmpty() && firstLineBreak(text) < 0;
     if (!m_usable)
         return;
 
@@ -114,7 +105,28 @@ int PrerenderedText::lineEnd(int from, qreal width) const
     return end;
 }
 
+qsizetype PrerenderedText::firstLineBreak(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            return i;
+    }
+    return -1;
+}
+
 void PrerenderedText::draw(QPainter* painter, const QRectF& box) const
+{
+    drawLines(painter, box, std::numeric_limits<int>::max());
+}
+
+void PrerenderedText::drawFirstLine(QPainter* painter, const QRectF& box) const
+{
+    drawLines(painter, box, 1);
+}
+
+void PrerenderedText::drawLines(QPainter* painter, const QRectF& box, int maxLines) const
 {
     if (!m_usable || box.width() <= 0 || box.height() <= 0)
         return;
@@ -122,7 +134,7 @@ void PrerenderedText::draw(QPainter* painter, const QRectF& box) const
     painter->setClipRect(box, Qt::IntersectClip);
     // Lines stand on whole pixels, one below the other, until the box is full.
     qreal height = -m_leading;
-    for (int from = -1; from + 1 < m_breaks.size();) {
+    for (int from = -1, lines = 0; from + 1 < m_breaks.size() && lines < maxLines; ++lines) {
         const int end = lineEnd(from, box.width());
         height = std::ceil(height + m_leading);
         const qreal start = from < 0 ? 0 : m_breaks.at(from).next;

@@ -27,6 +27,11 @@ public:
 
     // Draws the text wrapped into `box` and clipped to it, as drawText() does.
     void draw(QPainter* painter, const QRectF& box) const;
+    // Draws only the first of those lines, clipped to `box`.
+    void drawFirstLine(QPainter* painter, const QRectF& box) const;
+
+    // Where the text's first line break of its own stands, or -1.
+    static qsizetype firstLineBreak(const QString& text);
 
 private:
     struct Break
@@ -41,6 +46,7 @@ private:
     int lineEnd(int from, qreal width) const;
     // The text from `position` on, drawn as one line.
     const QPixmap& lineFrom(int position) const;
+    void drawLines(QPainter* painter, const QRectF& box, int maxLines) const;
     QPixmap drawLine(const QString& text) const;
 
     QString m_text;

@@ -58,19 +58,17 @@ QList<QPointF> TextFlowView::drawOrigins(const QRectF& rect) const
 void TextFlowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(m_font);
-    painter.setPen(m_textColor);
     const QRectF area = rect();
-    m_prerendered.prepare(m_text, m_font, m_textColor, devicePixelRatioF());
+    // The marquee is one line: a copy that reaches the right edge wraps there and shows only
+    // its first line (of a text with line breaks of its own, the part before the first).
+    const qsizetype lineBreak = PrerenderedText::firstLineBreak(m_text);
+    m_prerendered.prepare(lineBreak < 0 ? m_text : m_text.left(lineBreak), m_font, m_textColor, devicePixelRatioF());
+    if (!m_prerendered.isUsable())
+        return;
     for (const QPointF& origin : drawOrigins(area)) {
-        // A copy reaching the right edge wraps there; only its first line falls inside the view.
         const QRectF box(origin, QPointF(area.right(), area.bottom()));
-        if (box.width() <= 0)
-            continue;
-        if (m_prerendered.isUsable())
-            m_prerendered.draw(&painter, box);
-        else
-            painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
+        if (box.width() > 0)
+            m_prerendered.drawFirstLine(&painter, box);
     }
 }
 

@@ -4,11 +4,11 @@
 #include "General/FormatArgument.h"
 #include "Platform/System/FormBody.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/WebView.h"
 
 #include "ui_HelpInfoViewController.h"
 
 #include <QUrl>
-#include <QWebEngineView>
 
 HelpInfoViewController::HelpInfoViewController(QObject* parent)
     : BaseViewController(parent)
@@ -22,7 +22,7 @@ void HelpInfoViewController::loadView()
     loadViewFromUi(ui);
 }
 
-QWebEngineView* HelpInfoViewController::helpWebView() const
+WebView* HelpInfoViewController::helpWebView() const
 {
     return m_helpWebView;
 }
@@ -46,7 +46,7 @@ void HelpInfoViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     m_helpWebView = ui->helpWebView;
     navigationItem()->setTitle(m_strTitle);
-    m_helpWebView->load(QUrl::fromEncoded(escapeAddressForUrl(m_strUrl)));
+    m_helpWebView->loadRequest(QUrl::fromEncoded(escapeAddressForUrl(m_strUrl)));
 }
 
 #include "moc_HelpInfoViewController.cpp"

@@ -8,16 +8,16 @@
 #include <memory>
 
 class NavigationController;
-class QWebEngineView;
+class WebView;
 
 namespace Ui {
 class HelpInfoViewController;
 }
 
 // The web-page screen: one page of the app server under a navigation title. The title and the
-// address are read once, when the view loads; the web view (and with it the browser engine)
-// is made only then. The page gets no bridge to the program and no handler: a page that fails
-// to load shows no message.
+// address are read once, when the view loads; the web view is made only then, and the browser
+// engine is loaded with the first page. The page gets no bridge to the program and no handler:
+// a page that fails to load shows no message.
 class HelpInfoViewController : public BaseViewController
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     QString strUrl() const { return m_strUrl; }
     void setStrUrl(const QString& url) { m_strUrl = url; }
 
-    QWebEngineView* helpWebView() const;
+    WebView* helpWebView() const;
 
     // Pushes a new web-page screen, tab bar hidden, for the page at `path` ("/about.php") on the
     // base URL in force now. Returns it (null without a navigation controller).
@@ -44,7 +44,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::HelpInfoViewController> ui;
-    QPointer<QWebEngineView> m_helpWebView;
+    QPointer<WebView> m_helpWebView;
     QString m_strTitle;
     QString m_strUrl;
 };

@@ -5,9 +5,6 @@
 //
 //   TASKWALL_TEST_MAIN(TestHttpRequest)
 //   #include "tst_httprequest.moc"
-//
-// A test that opens web pages uses TASKWALL_TEST_MAIN_WEB instead: the web engine needs the
-// shared OpenGL context requested before the application object exists, as the program does.
 
 #include "support/TestEnvironment.h"
 
@@ -28,5 +25,3 @@
     }
 
 #define TASKWALL_TEST_MAIN(TestClass) TASKWALL_TEST_MAIN_WITH(TestClass, (void)0)
-#define TASKWALL_TEST_MAIN_WEB(TestClass)                                                          \
-    TASKWALL_TEST_MAIN_WITH(TestClass, QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts))
