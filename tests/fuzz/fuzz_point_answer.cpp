@@ -1,8 +1,8 @@
-// The point answer merged into the ledger, from a ledger that already holds balances.
+// The point answer merged into a ledger that already holds balances.
 #include "FuzzCheck.h"
 
-#include "General/AppCore.h"
 #include "General/NetWork.h"
+#include "General/PointsLedger.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,22 +11,14 @@
 
 namespace {
 
-class LedgerCore : public AppCore
+std::array<std::uint32_t, NetworkTable::kCount + 1> valuesOf(const PointsLedger& ledger)
 {
-public:
-    using AppCore::AppCore;
-    int hubRedraws = 0;
-    void refreshHubPoint() override { ++hubRedraws; }
-};
-
-std::array<std::uint32_t, 24> ledgerOf(const AppCore& core)
-{
-    std::array<std::uint32_t, 24> ledger{};
-    for (int index = 1; index <= 23; ++index) {
-        ledger[static_cast<std::size_t>(index - 1)] = core.balance(index);
+    std::array<std::uint32_t, NetworkTable::kCount + 1> values{};
+    for (int index = 1; index <= NetworkTable::kCount; ++index) {
+        values[static_cast<std::size_t>(index - 1)] = ledger.balance(index);
     }
-    ledger[23] = core.spendUserPoint();
-    return ledger;
+    values[NetworkTable::kCount] = ledger.spendUserPoint();
+    return values;
 }
 
 } // namespace
@@ -34,24 +26,23 @@ std::array<std::uint32_t, 24> ledgerOf(const AppCore& core)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    LedgerCore core(AppSettings::fromBuild());
+    PointsLedger ledger;
     // The ledger before the answer: a few balances and the spent points, any 32-bit values.
     const int filled = provider.ConsumeIntegralInRange(0, 4);
     for (int i = 0; i < filled; ++i) {
-        const int index = provider.ConsumeIntegralInRange(1, 23);
-        core.setBalance(index, provider.ConsumeIntegral<std::uint32_t>());
+        const int index = provider.ConsumeIntegralInRange(1, NetworkTable::kCount);
+        ledger.setBalance(index, provider.ConsumeIntegral<std::uint32_t>());
     }
-    core.setSpendUserPoint(provider.ConsumeIntegral<std::uint32_t>());
+    ledger.setSpendUserPoint(provider.ConsumeIntegral<std::uint32_t>());
     const std::string rest = provider.ConsumeRemainingBytesAsString();
     const QByteArray answer(rest.data(), static_cast<qsizetype>(rest.size()));
 
-    const auto before = ledgerOf(core);
-    core.applyPointAnswer(answer);
+    const auto before = valuesOf(ledger);
+    const bool agrees = ledger.mergePointAnswer(answer);
     if (!ServerAnswer::isSuccess(answer)) {
-        FUZZ_CHECK(ledgerOf(core) == before && core.hubRedraws == 0);
+        FUZZ_CHECK(!agrees && valuesOf(ledger) == before);
     }
-    FUZZ_CHECK(core.balance(0) == 0 && core.balance(24) == 0);
-    FUZZ_CHECK(AppCore::currentUserPoint() <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()));
-    FUZZ_CHECK(core.hubRedraws <= 1);
+    FUZZ_CHECK(ledger.balance(0) == 0 && ledger.balance(NetworkTable::kCount + 1) == 0);
+    FUZZ_CHECK(ledger.total() <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()));
     return 0;
 }
