@@ -11,8 +11,8 @@
 #include "ViewControllers/HelpInfoViewController.h"
 #include "ViewControllers/MoreViewController.h"
 #include "support/AppHarness.h"
-#include "support/ExchangeStage.h"
 #include "support/MoreStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 #include "support/TestWait.h"
@@ -58,7 +58,7 @@ private:
     {
         return about->view()->findChild<QLabel*>(QLatin1String(name))->text();
     }
-    static QStringList tips(AboutViewController* about) { return ExchangeStage::tipsOn(about->view()); }
+    static QStringList tips(AboutViewController* about) { return ScreenDriver::tipsOn(about->view()); }
 
     // The version row tapped with this answer waiting; returns once the server has it.
     bool check(AboutViewController* about, const ScriptedAnswer& answer)
@@ -136,15 +136,15 @@ private slots:
         AboutViewController* about = openAbout();
         QVERIFY(about != nullptr);
         QVERIFY(check(about, ScriptedAnswer::json(versionAnswer(kVersion, "http://h/app", "1")).withDelay(200)));
-        QVERIFY(ExchangeStage::busyOverlay(about->view()) != nullptr);
-        QCOMPARE(ExchangeStage::busyOverlay(about->view())->detailsLabelText(), QString("正在检测中"));
+        QVERIFY(ScreenDriver::busyOverlay(about->view()) != nullptr);
+        QCOMPARE(ScreenDriver::busyOverlay(about->view())->detailsLabelText(), QString("正在检测中"));
         QTRY_COMPARE(tips(about), QStringList{kUpToDate});
-        QVERIFY(MoreStage::visibleAlert() == nullptr);
+        QVERIFY(ScreenDriver::visibleAlert() == nullptr);
         QVERIFY(about->upgradeCheck().isForceNeed());
         QVERIFY(!m_harness->app()->upgradeCheck().isForceNeed());
 
         QVERIFY(check(about, versionAnswer("3.0", "h/app", "0")));
-        AlertView* alert = MoreStage::waitForAlert();
+        AlertView* alert = ScreenDriver::waitForAlert();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->tag(), 1000);
         QCOMPARE(alert->message(), QString("需升级最新版本后才能使用!"));
@@ -188,10 +188,10 @@ private slots:
         QVERIFY(check(about, answer));
         if (tag == 0) {
             QTRY_COMPARE(tips(about), QStringList{message});
-            QVERIFY(MoreStage::visibleAlert() == nullptr);
+            QVERIFY(ScreenDriver::visibleAlert() == nullptr);
             return;
         }
-        AlertView* alert = MoreStage::waitForAlert();
+        AlertView* alert = ScreenDriver::waitForAlert();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->tag(), tag);
         QCOMPARE(alert->message(), message);
@@ -204,14 +204,14 @@ private slots:
         AboutViewController* about = openAbout();
         QVERIFY(about != nullptr);
         QVERIFY(check(about, versionAnswer("3.0", " https://example.org/新版 ")));
-        AlertView* alert = MoreStage::waitForAlert();
+        AlertView* alert = ScreenDriver::waitForAlert();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->buttonTitleAtIndex(0), QString("稍后再说"));
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
         QVERIFY(m_opened.opened.isEmpty());
 
         QVERIFY(check(about, versionAnswer("3.0", " https://example.org/新版 ")));
-        alert = MoreStage::waitForAlert();
+        alert = ScreenDriver::waitForAlert();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->buttonTitleAtIndex(1), QString("立即更新"));
         QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
@@ -239,7 +239,7 @@ private slots:
         AboutViewController* about = openAbout();
         QVERIFY(about != nullptr);
         QVERIFY(check(about, versionAnswer("3.0", "http://h/m.plist", "1", online)));
-        AlertView* alert = MoreStage::waitForAlert();
+        AlertView* alert = ScreenDriver::waitForAlert();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->tag(), 1000);
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(m_harness->app()->upgradeCheck().isOnlineInstall());
 
         QVERIFY(check(about, versionAnswer("3.0", "http://h/app")));
-        AlertView* alert = MoreStage::waitForAlert();
+        AlertView* alert = ScreenDriver::waitForAlert();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->tag(), 1001);
         QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
@@ -275,7 +275,7 @@ private slots:
         Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::NotReachable);
         QTest::mouseClick(row(about, "updateCell"), Qt::LeftButton);
         QCOMPARE(tips(about), QStringList{"亲，网络不给力哦！"});
-        QVERIFY(ExchangeStage::busyOverlay(about->view()) == nullptr);
+        QVERIFY(ScreenDriver::busyOverlay(about->view()) == nullptr);
         TestWait::quietPeriod(150);
         QCOMPARE(server().requestCount(kAction), 1); // the check after login only
     }
@@ -298,18 +298,18 @@ private slots:
         QPointer<AboutViewController> about = openAbout();
         QVERIFY(about);
         QVERIFY(check(about, answer.withDelay(400)));
-        QVERIFY(ExchangeStage::busyOverlay(about->view()) != nullptr);
+        QVERIFY(ScreenDriver::busyOverlay(about->view()) != nullptr);
         m_stage->goBack();
         QTRY_VERIFY(about.isNull());
         QVERIFY(!m_stage->tabs()->isTabBarHidden());
 
         if (!offer) {
             TestWait::quietPeriod(800);
-            QVERIFY(MoreStage::visibleAlert() == nullptr);
-            QVERIFY(ExchangeStage::tipsOn(m_stage->more()->view()).isEmpty());
+            QVERIFY(ScreenDriver::visibleAlert() == nullptr);
+            QVERIFY(ScreenDriver::tipsOn(m_stage->more()->view()).isEmpty());
             return;
         }
-        AlertView* alert = MoreStage::waitForAlert();
+        AlertView* alert = ScreenDriver::waitForAlert();
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->tag(), 1000);
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);

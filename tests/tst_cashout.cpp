@@ -16,6 +16,7 @@
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
 #include "support/DevServerProcess.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/TestWait.h"
 
@@ -70,14 +71,14 @@ private:
 
     QLineEdit* field(PayInfoViewController* form, const char* name) const { return ExchangeStage::field(form, name); }
     QPushButton* button(PayInfoViewController* form) const { return ExchangeStage::submitButton(form); }
-    QStringList tips(PayInfoViewController* form) const { return ExchangeStage::tipsOn(form->view()); }
+    QStringList tips(PayInfoViewController* form) const { return ScreenDriver::tipsOn(form->view()); }
     void tap(PayInfoViewController* form) const { QTest::mouseClick(button(form), Qt::LeftButton); }
 
     void fill(PayInfoViewController* form, const QString& account, const QString& again, const QString& name) const
     {
-        ExchangeStage::typeInto(field(form, "accountTextField"), account);
-        ExchangeStage::typeInto(field(form, "accountTextField2"), again);
-        ExchangeStage::typeInto(field(form, "nameTextField"), name);
+        ScreenDriver::typeInto(field(form, "accountTextField"), account);
+        ScreenDriver::typeInto(field(form, "accountTextField2"), again);
+        ScreenDriver::typeInto(field(form, "nameTextField"), name);
     }
 
     // The cash-outs sent, once whatever a tap would have sent besides has had time to arrive.
@@ -86,8 +87,6 @@ private:
         TestWait::quietPeriod(150);
         return server().requestCount(kAction);
     }
-
-    static ProgressHud* busyOverlay(QWidget* view) { return ExchangeStage::busyOverlay(view); }
 
 private slots:
     void initTestCase() { MonotonicClock::setNowForTesting([this] { return m_now; }); }
@@ -146,7 +145,7 @@ private slots:
         QCOMPARE(tips(form), QStringList{"请输入您的支付宝实名"});
         QCOMPARE(requestsAfterAWhile(), 0);
 
-        ExchangeStage::typeInto(field(form, "nameTextField"), "李四");
+        ScreenDriver::typeInto(field(form, "nameTextField"), "李四");
         advance(1000);
         tap(form);
         QVERIFY(server().waitForRequestCount(kAction, 1));
@@ -386,7 +385,7 @@ private slots:
         QVERIFY(form != nullptr);
         tap(form);
         // Busy while the one request runs: overlay up, button off.
-        ProgressHud* busy = busyOverlay(form->view());
+        ProgressHud* busy = ScreenDriver::busyOverlay(form->view());
         QVERIFY(busy != nullptr);
         QCOMPARE(busy->detailsLabelText(), QString("正在提交中"));
         QVERIFY(!button(form)->isEnabled());
@@ -396,7 +395,7 @@ private slots:
         QCOMPARE(app()->ledger().spendUserPoint(), spent);
         QCOMPARE(AppCore::currentUserPoint(), 5000u - spent);
         QCOMPARE(m_stage->form(), form);
-        QTRY_VERIFY(busyOverlay(form->view()) == nullptr);
+        QTRY_VERIFY(ScreenDriver::busyOverlay(form->view()) == nullptr);
         QCOMPARE(requestsAfterAWhile(), 1);
     }
 
@@ -447,7 +446,7 @@ private slots:
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         tap(form);
-        QVERIFY(busyOverlay(form->view()) != nullptr);
+        QVERIFY(ScreenDriver::busyOverlay(form->view()) != nullptr);
         QVERIFY(server().waitForRequestCount(kAction, 1));
         advance(1000);
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return}) {
@@ -466,7 +465,7 @@ private slots:
         QPointer<PayInfoViewController> form = openForm(5000);
         QVERIFY(form);
         tap(form);
-        QVERIFY(busyOverlay(form->view()) != nullptr);
+        QVERIFY(ScreenDriver::busyOverlay(form->view()) != nullptr);
         QTest::mouseClick(m_stage->exchangeNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
         QVERIFY(m_stage->form() == nullptr);
         QCOMPARE(m_stage->headerLabel()->text(), QString("5000金币"));

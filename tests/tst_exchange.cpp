@@ -8,6 +8,7 @@
 #include "ViewControllers/PayInfoViewController.h"
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -109,7 +110,7 @@ private slots:
     {
         showExchange("99999999999", kMaxTotal);
         m_stage->clickRow(0, 1);
-        QCOMPARE(ExchangeStage::tipsOn(m_stage->exchange()->view()), QStringList{kShortTip});
+        QCOMPARE(ScreenDriver::tipsOn(m_stage->exchange()->view()), QStringList{kShortTip});
         QVERIFY(m_stage->form() == nullptr);
 
         PayInfoViewController* form = m_stage->openForm(0, 0);
@@ -145,7 +146,7 @@ private slots:
             m_stage->clickRow(0, row);
             QVERIFY(m_stage->form() == nullptr);
         }
-        QCOMPARE(ExchangeStage::tipsOn(screen->view()).size(), 4);
+        QCOMPARE(ScreenDriver::tipsOn(screen->view()).size(), 4);
     }
 
     void stepperSetsTheFirstOption()
@@ -200,7 +201,7 @@ private slots:
         PayInfoViewController* form = m_stage->openForm(0, 1);
         QCOMPARE(form != nullptr, opens);
         if (!opens) {
-            QCOMPARE(ExchangeStage::tipsOn(m_stage->exchange()->view()), QStringList{kShortTip});
+            QCOMPARE(ScreenDriver::tipsOn(m_stage->exchange()->view()), QStringList{kShortTip});
             QVERIFY(!m_stage->tabs()->isTabBarHidden());
             return;
         }
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(form->dataResultInfo()->exchangeInfo_point(), 2000);
         QCOMPARE(m_stage->exchangeNavigation()->navigationBar()->titleText(), QString("支付宝兑现20元"));
         QVERIFY(m_stage->tabs()->isTabBarHidden());
-        QVERIFY(ExchangeStage::tipsOn(m_stage->exchange()->view()).isEmpty());
+        QVERIFY(ScreenDriver::tipsOn(m_stage->exchange()->view()).isEmpty());
     }
 
     // The whole total divided by the scale's decimal value, in single precision.
@@ -243,7 +244,7 @@ private slots:
         PayInfoViewController* form = m_stage->openForm(1, 0);
         if (title.isEmpty()) {
             QVERIFY(form == nullptr);
-            QCOMPARE(ExchangeStage::tipsOn(m_stage->exchange()->view()), QStringList{kShortTip});
+            QCOMPARE(ScreenDriver::tipsOn(m_stage->exchange()->view()), QStringList{kShortTip});
             return;
         }
         QVERIFY(form != nullptr);

@@ -8,8 +8,8 @@
 #include "ViewControllers/FeedBackViewController.h"
 #include "ViewControllers/MoreViewController.h"
 #include "support/AppHarness.h"
-#include "support/ExchangeStage.h"
 #include "support/MoreStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/TestWait.h"
 
@@ -57,12 +57,12 @@ private:
         return form->view()->findChild<QPlainTextEdit*>("feedTextView");
     }
     static QLineEdit* phone(FeedBackViewController* form) { return form->view()->findChild<QLineEdit*>("phoneTextField"); }
-    static QStringList tips(FeedBackViewController* form) { return ExchangeStage::tipsOn(form->view()); }
+    static QStringList tips(FeedBackViewController* form) { return ScreenDriver::tipsOn(form->view()); }
 
     static void fill(FeedBackViewController* form, const QString& text, const QString& phoneNumber)
     {
-        MoreStage::typeInto(textView(form), text);
-        ExchangeStage::typeInto(phone(form), phoneNumber);
+        ScreenDriver::typeInto(textView(form), text);
+        ScreenDriver::typeInto(phone(form), phoneNumber);
     }
 
     void submit() const { m_stage->clickRightBarButton(); }
@@ -110,15 +110,15 @@ private slots:
         QCOMPARE(phone(form)->text(), QString());
         QCOMPARE(phone(form)->placeholderText(), QString("请输入您的联系电话"));
 
-        MoreStage::clickInto(text);
+        ScreenDriver::clickInto(text);
         QTRY_VERIFY(text->hasFocus());
         QCOMPARE(text->toPlainText(), QString());
         QVERIFY(!form->isFirstEdit());
         QVERIFY(text->palette().color(QPalette::Text).lightness() < promptColor.lightness());
 
-        MoreStage::typeInto(text, "很好用");
-        ExchangeStage::typeInto(phone(form), "138");
-        MoreStage::clickInto(text);
+        ScreenDriver::typeInto(text, "很好用");
+        ScreenDriver::typeInto(phone(form), "138");
+        ScreenDriver::clickInto(text);
         QCOMPARE(text->toPlainText(), QString("很好用"));
         QVERIFY(!form->isFirstEdit());
     }
@@ -151,8 +151,8 @@ private slots:
         FeedBackViewController* form = openForm();
         QVERIFY(form != nullptr);
         if (editText)
-            MoreStage::typeInto(textView(form), text);
-        ExchangeStage::typeInto(phone(form), phoneNumber);
+            ScreenDriver::typeInto(textView(form), text);
+        ScreenDriver::typeInto(phone(form), phoneNumber);
         QTRY_VERIFY(phone(form)->hasFocus());
         if (!reachable)
             Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::NotReachable);
@@ -177,13 +177,13 @@ private slots:
         FeedBackViewController* form = openForm();
         QVERIFY(form != nullptr);
         QPlainTextEdit* text = textView(form);
-        MoreStage::typeInto(text, "界面清爽");
+        ScreenDriver::typeInto(text, "界面清爽");
         QTest::keyClick(text, Qt::Key_Return);
         QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, "希望任务多些 & 奖励=翻倍", Qt::NoModifier);
-        ExchangeStage::typeInto(phone(form), "+86 138-0000-0000");
+        ScreenDriver::typeInto(phone(form), "+86 138-0000-0000");
 
         submit();
-        ProgressHud* busy = ExchangeStage::busyOverlay(form->view());
+        ProgressHud* busy = ScreenDriver::busyOverlay(form->view());
         QVERIFY(busy != nullptr);
         QCOMPARE(busy->detailsLabelText(), QString("正在提交中"));
         QVERIFY(!phone(form)->hasFocus());
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(!request.fields.value("psingKey").isEmpty());
 
         QTRY_COMPARE(tips(form), QStringList{kThanks});
-        QTRY_VERIFY(ExchangeStage::busyOverlay(form->view()) == nullptr);
+        QTRY_VERIFY(ScreenDriver::busyOverlay(form->view()) == nullptr);
         QCOMPARE(m_stage->topScreen(), form);
         QCOMPARE(phone(form)->text(), QString("+86 138-0000-0000"));
     }
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(form);
         fill(form, "建议", "138");
         submit();
-        QVERIFY(ExchangeStage::busyOverlay(form->view()) != nullptr);
+        QVERIFY(ScreenDriver::busyOverlay(form->view()) != nullptr);
         m_stage->goBack();
         QTRY_VERIFY(form.isNull());
         QVERIFY(!m_stage->tabs()->isTabBarHidden());

@@ -14,7 +14,7 @@
 #include "ViewControllers/UserRegisterViewController.h"
 #include "support/AppHarness.h"
 #include "support/DevServerProcess.h"
-#include "support/ExchangeStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
@@ -46,10 +46,10 @@ ScriptedAnswer userAnswer(const QString& userId)
     return ScriptedAnswer::json(TestSettings::envelope(QJsonObject{{"UserId", userId}}));
 }
 
+// The text field of the screen's row of that name.
 QLineEdit* field(ViewController* screen, const char* row)
 {
-    auto* panel = screen->view()->findChild<FilterView*>(QLatin1String(row));
-    return panel ? panel->textField1.data() : nullptr;
+    return ScreenDriver::rowField(screen, row);
 }
 
 QPushButton* submitButton(ViewController* screen)
@@ -133,10 +133,10 @@ private:
     static void fill(ViewController* screen, const QString& account, const QString& password,
                      const QString& confirmation = QString())
     {
-        ExchangeStage::typeInto(field(screen, "nameView"), account);
-        ExchangeStage::typeInto(field(screen, "pwdView"), password);
+        ScreenDriver::typeInto(field(screen, "nameView"), account);
+        ScreenDriver::typeInto(field(screen, "pwdView"), password);
         if (QLineEdit* again = field(screen, "pwd2View"))
-            ExchangeStage::typeInto(again, confirmation);
+            ScreenDriver::typeInto(again, confirmation);
     }
 
     ViewController* screenOf(const QString& name) const
@@ -246,18 +246,18 @@ private slots:
             QCOMPARE(request.fields.value("puseract"), account);
             QCOMPARE(request.fields.value("puserpwd"), md5(password));
             QCOMPARE(user->common_userInfoAccount(), account);
-            QVERIFY(ExchangeStage::tipsOn(shown->view()).isEmpty());
+            QVERIFY(ScreenDriver::tipsOn(shown->view()).isEmpty());
             return;
         }
-        QCOMPARE(ExchangeStage::tipsOn(shown->view()), QStringList{tip});
-        QVERIFY(ExchangeStage::tipsOn(window()).isEmpty());
+        QCOMPARE(ScreenDriver::tipsOn(shown->view()), QStringList{tip});
+        QVERIFY(ScreenDriver::tipsOn(window()).isEmpty());
         QVERIFY(spinners(window()).isEmpty());
         QVERIFY(user->common_userInfoAccount().isEmpty());
         QVERIFY(user->common_userInfoPassword().isEmpty());
         TestWait::quietPeriod(150);
         QCOMPARE(loginRequestCount(), 0);
         // The tip goes by itself and the screen takes a correction.
-        QTRY_VERIFY_WITH_TIMEOUT(ExchangeStage::tipsOn(shown->view()).isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenDriver::tipsOn(shown->view()).isEmpty(), 3000);
     }
 
     void submissionStoresAndSendsOnlyTheDigest_data()
@@ -346,8 +346,8 @@ private slots:
         QVERIFY(login != nullptr);
         QTRY_VERIFY(field(login, "nameView")->hasFocus());
         QTest::mouseClick(login->view()->findChild<QPushButton*>("findPwdBtn"), Qt::LeftButton);
-        QCOMPARE(ExchangeStage::tipsOn(window()), QStringList{"请联系客服处理!"});
-        QVERIFY(ExchangeStage::tipsOn(login->view()).isEmpty());
+        QCOMPARE(ScreenDriver::tipsOn(window()), QStringList{"请联系客服处理!"});
+        QVERIFY(ScreenDriver::tipsOn(login->view()).isEmpty());
         QVERIFY(!field(login, "nameView")->hasFocus());
 
         // The toggle flips itself, and registration goes out in either state.
@@ -382,7 +382,7 @@ private slots:
         UserRegisterViewController* registration = openRegistration();
         QVERIFY(registration != nullptr);
         QTRY_VERIFY(field(registration, "nameView")->hasFocus());
-        ExchangeStage::typeInto(field(registration, "pwdView"), "pw");
+        ScreenDriver::typeInto(field(registration, "pwdView"), "pw");
 
         QSignalSpy gone(registration, &QObject::destroyed);
         if (byLink)
@@ -406,7 +406,7 @@ private slots:
         fill(registration, "acct", "pw", "pw");
         QTest::mouseClick(submitButton(registration), Qt::LeftButton);
 
-        QTRY_COMPARE_WITH_TIMEOUT(ExchangeStage::tipsOn(window()), QStringList{"服务器未开启或网络有问题"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenDriver::tipsOn(window()), QStringList{"服务器未开启或网络有问题"}, 5000);
         QVERIFY(spinners(window()).isEmpty());
         QCOMPARE(server().requestCount("userRegister"), 1);
         // The screen stays, with the entries as typed, and takes another attempt.
@@ -426,7 +426,7 @@ private slots:
         fill(login, "alice", "wrong");
         QTest::mouseClick(submitButton(login), Qt::LeftButton);
 
-        QTRY_COMPARE_WITH_TIMEOUT(ExchangeStage::tipsOn(window()), QStringList{"登录失败,账号或密码错误"}, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenDriver::tipsOn(window()), QStringList{"登录失败,账号或密码错误"}, 3000);
         QVERIFY(spinners(window()).isEmpty());
         QCOMPARE(loginScreen(), login);
         QCOMPARE(field(login, "nameView")->text(), QStringLiteral("alice"));
@@ -435,7 +435,7 @@ private slots:
         QVERIFY(!app()->commonUserInfo()->common_userIsOnlineStatus());
 
         // The next attempt replaces the stored digest and, accepted, closes the screen.
-        ExchangeStage::typeInto(field(login, "pwdView"), "right");
+        ScreenDriver::typeInto(field(login, "pwdView"), "right");
         QTest::mouseClick(submitButton(login), Qt::LeftButton);
         QVERIFY(server().waitForRequestCount("userLogin", 2));
         QCOMPARE(server().requests("userLogin").at(1).fields.value("puserpwd"), md5("right"));
@@ -500,7 +500,7 @@ private slots:
         QCOMPARE(navigation->viewControllers(), QList<ViewController*>{login});
 
         server().setAnswer("userLogin", userAnswer("42"));
-        ExchangeStage::typeInto(field(login, "pwdView"), "newpass");
+        ScreenDriver::typeInto(field(login, "pwdView"), "newpass");
         QTest::mouseClick(submitButton(login), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(root()->presentedViewController() == nullptr, 3000);
         QCOMPARE(*Keychain::get(m_harness->settings().bundleIdentifier + ".password"), md5("newpass").toUtf8());
@@ -538,14 +538,14 @@ private slots:
         QVERIFY(login != nullptr);
         fill(login, account, "pw 2");
         QTest::mouseClick(submitButton(login), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(ExchangeStage::tipsOn(window()), QStringList{"登录失败,账号或密码错误"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenDriver::tipsOn(window()), QStringList{"登录失败,账号或密码错误"}, 5000);
         registration = openRegistration();
         QVERIFY(registration != nullptr);
         fill(registration, account, "pw 2", "pw 2");
         QTest::mouseClick(submitButton(registration), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(ExchangeStage::tipsOn(window()).contains("注册失败,账号已经存在"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenDriver::tipsOn(window()).contains("注册失败,账号已经存在"), 5000);
         QTest::mouseClick(agreementButton(registration, 2), Qt::LeftButton);
-        ExchangeStage::typeInto(field(login, "pwdView"), "pw 1");
+        ScreenDriver::typeInto(field(login, "pwdView"), "pw 1");
         QTest::mouseClick(submitButton(login), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(root()->presentedViewController() == nullptr, 5000);
         QCOMPARE(app()->commonUserInfo()->common_userInfoUserId(), userId);

@@ -13,8 +13,8 @@
 #include "ViewControllers/MoreViewController.h"
 #include "ViewControllers/UserInfoViewController.h"
 #include "support/AppHarness.h"
-#include "support/ExchangeStage.h"
 #include "support/MoreStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -105,7 +105,7 @@ private slots:
     {
         QVERIFY(m_stage->launch());
         m_stage->clickRow(1);
-        QCOMPARE(ExchangeStage::tipsOn(m_stage->more()->view()), QStringList{"此功能正在开发中..."});
+        QCOMPARE(ScreenDriver::tipsOn(m_stage->more()->view()), QStringList{"此功能正在开发中..."});
         QCOMPARE(m_stage->topScreen(), static_cast<ViewController*>(m_stage->more()));
         QVERIFY(!m_stage->tabs()->isTabBarHidden());
         QVERIFY(!m_stage->table()->indexPathForSelectedRow().isValid());

@@ -10,6 +10,7 @@
 #include "ViewControllers/UserInfoViewController.h"
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 #include "support/TestWait.h"
@@ -86,8 +87,7 @@ private:
 
     static QLineEdit* field(UserInfoViewController* form, int panel)
     {
-        auto* row = form->view()->findChild<QWidget*>(QLatin1String(kPanels[panel]));
-        return row ? row->findChild<QLineEdit*>("textField1") : nullptr;
+        return ScreenDriver::rowField(form, kPanels[panel]);
     }
     static QStringList texts(UserInfoViewController* form)
     {
@@ -99,12 +99,11 @@ private:
     void fill(UserInfoViewController* form, const QStringList& values) const
     {
         for (int panel = 0; panel < 5; ++panel)
-            ExchangeStage::typeInto(field(form, panel), values.at(panel));
+            ScreenDriver::typeInto(field(form, panel), values.at(panel));
     }
     QPushButton* submitButton() const { return userNavigation()->navigationBar()->rightButton(); }
     void submit() const { QTest::mouseClick(submitButton(), Qt::LeftButton); }
-    static QStringList tips(UserInfoViewController* form) { return ExchangeStage::tipsOn(form->view()); }
-    static ProgressHud* busyOverlay(QWidget* view) { return ExchangeStage::busyOverlay(view); }
+    static QStringList tips(UserInfoViewController* form) { return ScreenDriver::tipsOn(form->view()); }
     // Whatever a tap would have sent has had time to arrive.
     int requestsAfterAWhile() const
     {
@@ -240,7 +239,7 @@ private slots:
         server().setAnswer(kAction, answerWith(TestSettings::envelope(userRecord(kStored))));
         UserInfoViewController* form = openForm(false, {"42", "", "", "", "", ""});
         QVERIFY(form != nullptr);
-        ExchangeStage::typeInto(field(form, 1), "13800000000");
+        ScreenDriver::typeInto(field(form, 1), "13800000000");
         submit();
         QVERIFY(server().waitForRequestCount(kAction, 1));
         const RecordedRequest request = server().requests(kAction).first();
@@ -306,7 +305,7 @@ private slots:
         const QStringList typed{"新昵称", "13900000000", "", "new@pay.cn", "李四"};
         fill(form, typed);
         submit();
-        ProgressHud* busy = busyOverlay(form->view());
+        ProgressHud* busy = ScreenDriver::busyOverlay(form->view());
         QVERIFY(busy != nullptr);
         QCOMPARE(busy->detailsLabelText(), QString("正在修改中"));
         QCOMPARE(profileOf(app()->commonUserInfo()), kStored);
@@ -316,7 +315,7 @@ private slots:
         // The form stays open with the texts as typed.
         QCOMPARE(userNavigation()->topViewController(), form);
         QCOMPARE(texts(form), typed);
-        QTRY_VERIFY(busyOverlay(form->view()) == nullptr);
+        QTRY_VERIFY(ScreenDriver::busyOverlay(form->view()) == nullptr);
     }
 
     // The server has stored the profile: the current user follows even when the user has left
@@ -327,7 +326,7 @@ private slots:
         QPointer<UserInfoViewController> form = openForm(false);
         QVERIFY(form);
         submit();
-        QVERIFY(busyOverlay(form->view()) != nullptr);
+        QVERIFY(ScreenDriver::busyOverlay(form->view()) != nullptr);
         QTest::mouseClick(userNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
         QTRY_VERIFY(form.isNull());
         QTRY_COMPARE(profileOf(app()->commonUserInfo()), kChanged);

@@ -13,6 +13,7 @@
 #include "ViewControllers/TaskListViewController.h"
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/TestWait.h"
 
@@ -132,7 +133,7 @@ private:
         return names;
     }
 
-    static QStringList tips(RecordListViewController* list) { return ExchangeStage::tipsOn(list->view()); }
+    static QStringList tips(RecordListViewController* list) { return ScreenDriver::tipsOn(list->view()); }
 
     void pullDown(RecordListViewController* list) const
     {
@@ -362,8 +363,8 @@ private slots:
         QWidget* userTab = userNavigation()->topViewController()->view();
         // Past the answer's arrival: nothing may show up anywhere.
         TestWait::quietPeriod(700);
-        QCOMPARE(ExchangeStage::tipsOn(userTab), QStringList());
-        QCOMPARE(ExchangeStage::tipsOn(m_harness->window()), QStringList());
+        QCOMPARE(ScreenDriver::tipsOn(userTab), QStringList());
+        QCOMPARE(ScreenDriver::tipsOn(m_harness->window()), QStringList());
         QCOMPARE(server().requestCount(actionOf(Kind::Exchange)), 1);
         QVERIFY(!m_stage->tabs()->isTabBarHidden());
     }

@@ -17,6 +17,7 @@
 #include "support/AppHarness.h"
 #include "support/DevServerProcess.h"
 #include "support/ExchangeStage.h"
+#include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 #include "support/TestWait.h"
@@ -80,7 +81,7 @@ private:
         m_harness->launch();
         QVERIFY(server().waitForRequestCount(kLogin, 1));
         // The answer has been handled: a success puts the user online, a refusal shows its tip.
-        QTRY_VERIFY(AppCore::isUserOnline() || !ExchangeStage::tipsOn(m_harness->window()).isEmpty());
+        QTRY_VERIFY(AppCore::isUserOnline() || !ScreenDriver::tipsOn(m_harness->window()).isEmpty());
         m_stage->selectTab(kUserTab);
         QVERIFY(userTab()->view()->isVisible());
     }
@@ -314,11 +315,11 @@ private slots:
         m_stage->selectTab(1);
         PayInfoViewController* form = m_stage->openForm(0, 0);
         QVERIFY(form != nullptr);
-        ExchangeStage::typeInto(ExchangeStage::field(form, "accountTextField"), "demo@alipay.cn");
-        ExchangeStage::typeInto(ExchangeStage::field(form, "accountTextField2"), "demo@alipay.cn");
-        ExchangeStage::typeInto(ExchangeStage::field(form, "nameTextField"), "赵六");
+        ScreenDriver::typeInto(ExchangeStage::field(form, "accountTextField"), "demo@alipay.cn");
+        ScreenDriver::typeInto(ExchangeStage::field(form, "accountTextField2"), "demo@alipay.cn");
+        ScreenDriver::typeInto(ExchangeStage::field(form, "nameTextField"), "赵六");
         QTest::mouseClick(ExchangeStage::submitButton(form), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(ExchangeStage::tipsOn(form->view()), QStringList{"兑换成功"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenDriver::tipsOn(form->view()), QStringList{"兑换成功"}, 5000);
 
         m_stage->selectTab(kUserTab);
         QCOMPARE(header()->text(), app()->commonUserInfo()->common_userInfoUserId());

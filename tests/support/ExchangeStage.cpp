@@ -1,7 +1,6 @@
 #include "support/ExchangeStage.h"
 
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/ProgressHud.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
@@ -17,11 +16,6 @@
 
 namespace {
 constexpr int kExchangeTab = 1;
-
-bool isAscii(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
 } // namespace
 
 QJsonObject ExchangeStage::configuration(const QString& scale, bool exchangeAll)
@@ -138,38 +132,4 @@ QLineEdit* ExchangeStage::field(PayInfoViewController* form, const char* name)
 QPushButton* ExchangeStage::submitButton(PayInfoViewController* form)
 {
     return form->view()->findChild<QPushButton*>("applyBtn");
-}
-
-void ExchangeStage::typeInto(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    if (text.isEmpty())
-        return;
-    if (isAscii(text))
-        QTest::keyClicks(field, text);
-    else
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
-}
-
-QStringList ExchangeStage::tipsOn(QWidget* view)
-{
-    QStringList tips;
-    for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
-        if (hud->mode() != ProgressHud::Mode::Text)
-            continue;
-        if (auto* details = hud->findChild<QLabel*>("hudDetailsLabel"))
-            tips << details->text();
-    }
-    return tips;
-}
-
-ProgressHud* ExchangeStage::busyOverlay(QWidget* view)
-{
-    for (ProgressHud* hud : ProgressHud::allHUDsForView(view)) {
-        if (hud->mode() == ProgressHud::Mode::Indeterminate)
-            return hud;
-    }
-    return nullptr;
 }

@@ -9,7 +9,6 @@
 class ExchangeViewController;
 class NavigationController;
 class PayInfoViewController;
-class ProgressHud;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +17,7 @@ class TableView;
 class TableViewCell;
 
 // The launched application with the user system on, driven on its Exchange tab and cash-out
-// form as a user drives them: tabs and rows are clicked, fields typed into, tips read.
+// form as a user drives them: tabs and rows are clicked, the form's fields found.
 class ExchangeStage
 {
 public:
@@ -59,12 +58,6 @@ public:
 
     static QLineEdit* field(PayInfoViewController* form, const char* name);
     static QPushButton* submitButton(PayInfoViewController* form);
-    // Replaces the field's text as typed: ASCII by key clicks, anything else as one text input.
-    static void typeInto(QLineEdit* field, const QString& text);
-    // The texts of the tips that show on the view now, oldest first.
-    static QStringList tipsOn(QWidget* view);
-    // The busy overlay over the view, null when none is up.
-    static ProgressHud* busyOverlay(QWidget* view);
 
 private:
     AppHarness& m_harness;

@@ -1,13 +1,11 @@
 #include "support/MoreStage.h"
 
-#include "Platform/UI/AlertView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "ViewControllers/MoreViewController.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -87,27 +85,4 @@ void MoreStage::goBack() const
 void MoreStage::clickRightBarButton() const
 {
     QTest::mouseClick(moreNavigation()->navigationBar()->rightButton(), Qt::LeftButton);
-}
-
-AlertView* MoreStage::visibleAlert()
-{
-    const QList<AlertView*> alerts = AlertView::visibleAlerts();
-    return alerts.isEmpty() ? nullptr : alerts.last();
-}
-
-AlertView* MoreStage::waitForAlert()
-{
-    return QTest::qWaitFor([] { return visibleAlert() != nullptr; }, 5000) ? visibleAlert() : nullptr;
-}
-
-void MoreStage::clickInto(QPlainTextEdit* textView)
-{
-    QTest::mouseClick(textView->viewport(), Qt::LeftButton);
-}
-
-void MoreStage::typeInto(QPlainTextEdit* textView, const QString& text)
-{
-    clickInto(textView);
-    if (!text.isEmpty())
-        QTest::sendKeyEvent(QTest::Click, textView, Qt::Key_unknown, text, Qt::NoModifier);
 }

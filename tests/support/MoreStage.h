@@ -7,16 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-class AlertView;
 class MoreViewController;
 class NavigationController;
-class QPlainTextEdit;
 class TabBarController;
 class TableView;
 class ViewController;
 
 // The launched application with the user system on, driven on its More tab and the screens
-// that the tab opens, as a user drives them: tabs, rows and buttons are clicked, tips read.
+// that the tab opens, as a user drives them: tabs, rows and buttons are clicked.
 class MoreStage
 {
 public:
@@ -51,14 +49,6 @@ public:
     // The navigation bar's back button, and its right button.
     void goBack() const;
     void clickRightBarButton() const;
-
-    // The newest alert on screen, null when none is.
-    static AlertView* visibleAlert();
-    // Waits for an alert to show; the newest one, null when none came.
-    static AlertView* waitForAlert();
-    // Text typed into a text view: the focus first (a click), then the text as one input.
-    static void typeInto(QPlainTextEdit* textView, const QString& text);
-    static void clickInto(QPlainTextEdit* textView);
 
 private:
     AppHarness& m_harness;

@@ -7,11 +7,11 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
-#include "View/FilterView.h"
 #include "ViewControllers/AboutViewController.h"
 #include "ViewControllers/BaseListViewController.h"
 #include "ViewControllers/FeedBackViewController.h"
 #include "ViewControllers/PayInfoViewController.h"
+#include "support/ScreenDriver.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,12 +25,6 @@ constexpr int kTaskTab = 0;
 constexpr int kExchangeTab = 1;
 constexpr int kUserTab = 2;
 constexpr int kMoreTab = 3;
-
-QLineEdit* rowField(ViewController* screen, const char* row)
-{
-    auto* panel = screen->view()->findChild<FilterView*>(QLatin1String(row));
-    return panel ? panel->textField1.data() : nullptr;
-}
 
 QPushButton* button(QWidget* parent, const QString& name)
 {
@@ -75,7 +69,7 @@ bool ScreenWalk::snap(const QString& name)
 {
     Window* window = m_harness.window();
     // Tips are short-lived; a picture shows the screen itself.
-    if (!waitFor([window] { return ExchangeStage::tipsOn(window).isEmpty(); }, name + ": tips gone"))
+    if (!waitFor([window] { return ScreenDriver::tipsOn(window).isEmpty(); }, name + ": tips gone"))
         return false;
     QTest::qWait(100); // let a push or a tab change finish painting
     const QString path = m_output.filePath(name + QStringLiteral(".png"));
@@ -105,7 +99,7 @@ bool ScreenWalk::loginAndRegister()
         return false;
     }
     ViewController* login = modal->topViewController();
-    ExchangeStage::typeInto(rowField(login, "nameView"), QStringLiteral("demo"));
+    ScreenDriver::typeInto(ScreenDriver::rowField(login, "nameView"), QStringLiteral("demo"));
     if (!snap(QStringLiteral("login")))
         return false;
 
@@ -113,9 +107,9 @@ bool ScreenWalk::loginAndRegister()
     if (!waitFor([modal, login] { return modal->topViewController() != login; }, QStringLiteral("the registration screen")))
         return false;
     ViewController* registration = modal->topViewController();
-    ExchangeStage::typeInto(rowField(registration, "nameView"), QStringLiteral("demo"));
-    ExchangeStage::typeInto(rowField(registration, "pwdView"), QStringLiteral("secret"));
-    ExchangeStage::typeInto(rowField(registration, "pwd2View"), QStringLiteral("secret"));
+    ScreenDriver::typeInto(ScreenDriver::rowField(registration, "nameView"), QStringLiteral("demo"));
+    ScreenDriver::typeInto(ScreenDriver::rowField(registration, "pwdView"), QStringLiteral("secret"));
+    ScreenDriver::typeInto(ScreenDriver::rowField(registration, "pwd2View"), QStringLiteral("secret"));
     QTest::mouseClick(button(registration->view(), QStringLiteral("registBtn")), Qt::LeftButton);
     return waitFor([this] { return AppCore::isUserOnline() && presented() == nullptr; },
                    QStringLiteral("the registration to log in"));
@@ -155,13 +149,13 @@ bool ScreenWalk::exchangeAndCashOut()
         m_error = QStringLiteral("the cash-out form");
         return false;
     }
-    ExchangeStage::typeInto(ExchangeStage::field(form, "accountTextField"), QStringLiteral("demo@alipay.cn"));
-    ExchangeStage::typeInto(ExchangeStage::field(form, "accountTextField2"), QStringLiteral("demo@alipay.cn"));
-    ExchangeStage::typeInto(ExchangeStage::field(form, "nameTextField"), QStringLiteral("张三"));
+    ScreenDriver::typeInto(ExchangeStage::field(form, "accountTextField"), QStringLiteral("demo@alipay.cn"));
+    ScreenDriver::typeInto(ExchangeStage::field(form, "accountTextField2"), QStringLiteral("demo@alipay.cn"));
+    ScreenDriver::typeInto(ExchangeStage::field(form, "nameTextField"), QStringLiteral("张三"));
     if (!snap(QStringLiteral("cashout")))
         return false;
     QTest::mouseClick(ExchangeStage::submitButton(form), Qt::LeftButton);
-    if (!waitFor([form] { return ExchangeStage::tipsOn(form->view()).contains(QStringLiteral("兑换成功")); },
+    if (!waitFor([form] { return ScreenDriver::tipsOn(form->view()).contains(QStringLiteral("兑换成功")); },
                  QStringLiteral("the cash-out")))
         return false;
     back(m_stage.exchangeNavigation());
@@ -208,9 +202,9 @@ bool ScreenWalk::moreTabScreens()
         m_error = QStringLiteral("the feedback form");
         return false;
     }
-    MoreStage::typeInto(feedback->view()->findChild<QPlainTextEdit*>("feedTextView"),
+    ScreenDriver::typeInto(feedback->view()->findChild<QPlainTextEdit*>("feedTextView"),
                         QStringLiteral("希望多一些问卷类任务。"));
-    ExchangeStage::typeInto(feedback->view()->findChild<QLineEdit*>("phoneTextField"), QStringLiteral("13800000000"));
+    ScreenDriver::typeInto(feedback->view()->findChild<QLineEdit*>("phoneTextField"), QStringLiteral("13800000000"));
     if (!snap(QStringLiteral("feedback")))
         return false;
     m_more.goBack();
