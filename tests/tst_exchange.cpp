@@ -273,8 +273,7 @@ private slots:
         QCOMPARE(m_stage->headerLabel()->text(), QString("查询失败"));
 
         m_harness->answerLogin(ExchangeStage::loginAnswer());
-        m_harness->server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
-        m_harness->server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+        m_harness->answerAfterLogin();
         app()->startAsynchronousQueryPersonInfo(false);
         QTRY_VERIFY(m_stage->table()->isVisible());
         QCOMPARE(m_stage->headerLabel()->text(), QString("查询失败"));

@@ -54,8 +54,7 @@ private:
         }
         m_harness->answerConfiguration(configuration);
         m_harness->answerLogin(loginAnswer);
-        m_harness->server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
-        m_harness->server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+        m_harness->answerAfterLogin();
         m_harness->launch();
     }
 

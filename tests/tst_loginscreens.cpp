@@ -103,8 +103,7 @@ private:
     {
         m_harness->answerConfiguration({{"isUseServer", "1"}, {"isUnKeepPoint", "0"}});
         m_harness->answerLogin(login);
-        server().setAnswer("uploadDeviceInfo", status("1"));
-        server().setAnswer("queryAppVersionInfo", status("1"));
+        m_harness->answerAfterLogin();
     }
 
     // A launch without a saved login: the login screen comes up over the tabs.

@@ -80,8 +80,7 @@ private:
         m_stage->selectTab(kUserTab);
         auto* form = new UserInfoViewController;
         form->setIsDisableEdit(readOnly);
-        form->setHidesBottomBarWhenPushed(true);
-        userNavigation()->pushViewController(form, true);
+        m_stage->push(kUserTab, form);
         return userNavigation()->topViewController() == form ? form : nullptr;
     }
 

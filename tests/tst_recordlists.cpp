@@ -104,8 +104,7 @@ private:
         RecordListViewController* list = kind == Kind::Exchange
                                              ? static_cast<RecordListViewController*>(new ExchangeListViewController)
                                              : new TaskListViewController;
-        list->setHidesBottomBarWhenPushed(true);
-        userNavigation()->pushViewController(list, true);
+        m_stage->push(kUserTab, list);
         return list;
     }
 

@@ -48,8 +48,7 @@ private slots:
         m_harness = std::make_unique<AppHarness>();
         m_harness->answerConfiguration({{"isUseServer", "1"}, {"isUnKeepPoint", "1"}});
         m_harness->answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
-        m_harness->server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
-        m_harness->server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"0"})")));
+        m_harness->answerAfterLogin(ScriptedAnswer::json(QByteArray(R"({"status":"0"})")));
         m_harness->launch();
         QVERIFY(m_harness->server().waitForRequestCount("queryAppVersionInfo", 1, 3000));
     }

@@ -76,8 +76,7 @@ private:
     {
         m_harness->answerConfiguration(configuration());
         m_harness->answerLogin(login);
-        server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
-        server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+        m_harness->answerAfterLogin();
         m_harness->launch();
         QVERIFY(server().waitForRequestCount(kLogin, 1));
         // The answer has been handled: a success puts the user online, a refusal shows its tip.
@@ -94,11 +93,7 @@ private:
         return titles;
     }
 
-    void clickRow(int row) const
-    {
-        const QRectF rect = table()->rectForRowAtIndexPath(IndexPath::forRow(row, 0));
-        QTest::mouseClick(table(), Qt::LeftButton, {}, (rect.center() - table()->contentOffset()).toPoint());
-    }
+    void clickRow(int row) const { ScreenDriver::clickRow(table(), IndexPath::forRow(row, 0)); }
 
     // The one alert on show, null when there is none (or more than one).
     static AlertView* shownAlert()

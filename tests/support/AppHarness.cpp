@@ -41,6 +41,12 @@ void AppHarness::answerLogin(const ScriptedAnswer& answer)
     }
 }
 
+void AppHarness::answerAfterLogin(const ScriptedAnswer& versionAnswer)
+{
+    m_server.setAnswer(QStringLiteral("uploadDeviceInfo"), ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+    m_server.setAnswer(QStringLiteral("queryAppVersionInfo"), versionAnswer);
+}
+
 void AppHarness::launch()
 {
     quit();

@@ -27,6 +27,9 @@ public:
     void answerConfiguration(const QJsonObject& record);
     // Answers the login actions (queryUserInfo, userLogin, userRegister) alike.
     void answerLogin(const ScriptedAnswer& answer);
+    // Answers what follows a successful login: the device report with success, and the upgrade
+    // check with this answer (by default one that offers nothing).
+    void answerAfterLogin(const ScriptedAnswer& versionAnswer = ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
 
     // A new process: forgets every process-wide value (flags, the cached user defaults), keeps
     // the files, creates the application object and runs the launch.

@@ -1,18 +1,16 @@
 #include "support/ExchangeStage.h"
 
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/Window.h"
 #include "ViewControllers/ExchangeViewController.h"
 #include "ViewControllers/PayInfoViewController.h"
+#include "support/ScreenDriver.h"
 #include "support/TestSettings.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 namespace {
 constexpr int kExchangeTab = 1;
@@ -39,21 +37,9 @@ bool ExchangeStage::launchOnline(const QJsonObject& configuration, const Scripte
 {
     m_harness.answerConfiguration(configuration);
     m_harness.answerLogin(login);
-    m_harness.server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
-    m_harness.server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
+    m_harness.answerAfterLogin();
     m_harness.launch();
     return QTest::qWaitFor([this] { return m_harness.app()->commonUserInfo()->common_userIsOnlineStatus(); }, 5000);
-}
-
-TabBarController* ExchangeStage::tabs() const
-{
-    return m_harness.window() ? qobject_cast<TabBarController*>(m_harness.window()->rootViewController()) : nullptr;
-}
-
-NavigationController* ExchangeStage::navigation(int tab) const
-{
-    TabBarController* bar = tabs();
-    return bar ? qobject_cast<NavigationController*>(bar->viewControllers().value(tab)) : nullptr;
 }
 
 NavigationController* ExchangeStage::exchangeNavigation() const
@@ -98,18 +84,9 @@ QStringList ExchangeStage::optionDetails() const
     return details;
 }
 
-void ExchangeStage::selectTab(int index) const
-{
-    QTest::mouseClick(tabs()->tabButton(index), Qt::LeftButton);
-}
-
 void ExchangeStage::clickRow(int section, int row) const
 {
-    TableView* view = table();
-    const QRectF rect = view->rectForRowAtIndexPath(IndexPath::forRow(row, section));
-    // A spot left of any accessory, in the table's own coordinates.
-    const QPointF spot(rect.left() + 60, rect.center().y());
-    QTest::mouseClick(view, Qt::LeftButton, {}, (spot - view->contentOffset()).toPoint());
+    ScreenDriver::clickRow(table(), IndexPath::forRow(row, section));
 }
 
 PayInfoViewController* ExchangeStage::form() const

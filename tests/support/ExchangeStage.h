@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/AppHarness.h"
+#include "support/TabStage.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -12,19 +12,15 @@ class PayInfoViewController;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TabBarController;
 class TableView;
 class TableViewCell;
 
 // The launched application with the user system on, driven on its Exchange tab and cash-out
 // form as a user drives them: tabs and rows are clicked, the form's fields found.
-class ExchangeStage
+class ExchangeStage : public TabStage
 {
 public:
-    explicit ExchangeStage(AppHarness& harness)
-        : m_harness(harness)
-    {
-    }
+    using TabStage::TabStage;
 
     // The configuration of a launch: user system on, points bound to the device (so the
     // device logs in by itself), the unit "金币", the given scale, exchange-all as asked.
@@ -36,9 +32,6 @@ public:
     // Launches and waits until the login has put the user online. False when it did not.
     bool launchOnline(const QJsonObject& configuration, const ScriptedAnswer& login = loginAnswer());
 
-    TabBarController* tabs() const;
-    // The navigation controller of a tab (0 Task, 1 Exchange, 2 User, 3 More).
-    NavigationController* navigation(int tab) const;
     NavigationController* exchangeNavigation() const;
     ExchangeViewController* exchange() const;
     TableView* table() const;
@@ -49,7 +42,6 @@ public:
     QStringList optionTitles() const;
     QStringList optionDetails() const;
 
-    void selectTab(int index) const;
     void clickRow(int section, int row) const;
     // The cash-out form on top of the Exchange tab's navigation, if it is there.
     PayInfoViewController* form() const;
@@ -58,7 +50,4 @@ public:
 
     static QLineEdit* field(PayInfoViewController* form, const char* name);
     static QPushButton* submitButton(PayInfoViewController* form);
-
-private:
-    AppHarness& m_harness;
 };

@@ -1,13 +1,11 @@
 #include "support/MoreStage.h"
 
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/Window.h"
 #include "ViewControllers/MoreViewController.h"
+#include "support/ScreenDriver.h"
 
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -21,8 +19,7 @@ bool MoreStage::launch(const QByteArray& versionAfterLogin, const QJsonObject& c
         record.insert(it.key(), it.value());
     m_harness.answerConfiguration(record);
     m_harness.answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
-    m_harness.server().setAnswer("uploadDeviceInfo", ScriptedAnswer::json(QByteArray(R"({"status":"1"})")));
-    m_harness.server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(versionAfterLogin));
+    m_harness.answerAfterLogin(ScriptedAnswer::json(versionAfterLogin));
     m_harness.launch();
     if (!m_harness.server().waitForRequestCount("queryAppVersionInfo", 1) || !tabs())
         return false;
@@ -30,15 +27,9 @@ bool MoreStage::launch(const QByteArray& versionAfterLogin, const QJsonObject& c
     return more() != nullptr && moreNavigation()->topViewController() == more();
 }
 
-TabBarController* MoreStage::tabs() const
-{
-    return m_harness.window() ? qobject_cast<TabBarController*>(m_harness.window()->rootViewController()) : nullptr;
-}
-
 NavigationController* MoreStage::moreNavigation() const
 {
-    TabBarController* bar = tabs();
-    return bar ? qobject_cast<NavigationController*>(bar->viewControllers().value(kMoreTab)) : nullptr;
+    return navigation(kMoreTab);
 }
 
 MoreViewController* MoreStage::more() const
@@ -58,23 +49,14 @@ ViewController* MoreStage::topScreen() const
     return navigation ? navigation->topViewController() : nullptr;
 }
 
-void MoreStage::selectTab(int index) const
-{
-    QTest::mouseClick(tabs()->tabButton(index), Qt::LeftButton);
-}
-
 void MoreStage::clickRow(int row) const
 {
-    TableView* view = table();
-    const QRectF rect = view->rectForRowAtIndexPath(IndexPath::forRow(row, 0));
-    const QPointF spot(rect.left() + 80, rect.center().y());
-    QTest::mouseClick(view, Qt::LeftButton, {}, (spot - view->contentOffset()).toPoint());
+    ScreenDriver::clickRow(table(), IndexPath::forRow(row, 0));
 }
 
 void MoreStage::push(ViewController* screen) const
 {
-    screen->setHidesBottomBarWhenPushed(true);
-    moreNavigation()->pushViewController(screen, true);
+    TabStage::push(kMoreTab, screen);
 }
 
 void MoreStage::goBack() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/AppHarness.h"
+#include "support/TabStage.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -9,19 +9,15 @@
 
 class MoreViewController;
 class NavigationController;
-class TabBarController;
 class TableView;
 class ViewController;
 
 // The launched application with the user system on, driven on its More tab and the screens
 // that the tab opens, as a user drives them: tabs, rows and buttons are clicked.
-class MoreStage
+class MoreStage : public TabStage
 {
 public:
-    explicit MoreStage(AppHarness& harness)
-        : m_harness(harness)
-    {
-    }
+    using TabStage::TabStage;
 
     // Launches with the user system on (and the configuration's extra keys); the device logs in
     // by itself, and the upgrade check after that login gets `versionAfterLogin`. Returns once
@@ -30,7 +26,6 @@ public:
     bool launch(const QByteArray& versionAfterLogin = QByteArrayLiteral(R"({"status":"0"})"),
                 const QJsonObject& configuration = {});
 
-    TabBarController* tabs() const;
     NavigationController* moreNavigation() const;
     MoreViewController* more() const;
     TableView* table() const;
@@ -41,15 +36,10 @@ public:
         return qobject_cast<Screen*>(topScreen());
     }
 
-    void selectTab(int index) const;
-    // A click on the row's title.
     void clickRow(int row) const;
     // Pushes a screen on the More tab, tab bar hidden, as its rows do.
     void push(ViewController* screen) const;
     // The navigation bar's back button, and its right button.
     void goBack() const;
     void clickRightBarButton() const;
-
-private:
-    AppHarness& m_harness;
 };

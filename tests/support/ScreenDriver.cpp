@@ -2,6 +2,7 @@
 
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/ProgressHud.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "View/FilterView.h"
 
@@ -46,6 +47,13 @@ void typeInto(QPlainTextEdit* textView, const QString& text)
 void clickInto(QPlainTextEdit* textView)
 {
     QTest::mouseClick(textView->viewport(), Qt::LeftButton);
+}
+
+void clickRow(TableView* table, const IndexPath& indexPath)
+{
+    const QRectF rect = table->rectForRowAtIndexPath(indexPath);
+    const QPointF spot(rect.left() + 60, rect.center().y()); // in the table's own coordinates
+    QTest::mouseClick(table, Qt::LeftButton, {}, (spot - table->contentOffset()).toPoint());
 }
 
 QLineEdit* rowField(ViewController* screen, const char* row)

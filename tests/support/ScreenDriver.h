@@ -5,6 +5,8 @@
 
 class AlertView;
 class ProgressHud;
+class TableView;
+struct IndexPath;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -19,6 +21,8 @@ void typeInto(QLineEdit* field, const QString& text);
 // Text typed into a text view: the focus first (a click), then the text as one input.
 void typeInto(QPlainTextEdit* textView, const QString& text);
 void clickInto(QPlainTextEdit* textView);
+// A click on the table's row, at a spot left of any accessory.
+void clickRow(TableView* table, const IndexPath& indexPath);
 // The text field of the screen's form row (a FilterView) of that name; null when there is none.
 QLineEdit* rowField(ViewController* screen, const char* row);
 

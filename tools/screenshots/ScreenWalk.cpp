@@ -174,9 +174,7 @@ bool ScreenWalk::userTabAndRecords()
         const char* name;
     } lists[] = {{2, "tasks"}, {0, "history"}};
     for (const auto& list : lists) {
-        TableView* table = user->baseTableView();
-        const QRectF rect = table->rectForRowAtIndexPath(IndexPath::forRow(list.row, 0));
-        QTest::mouseClick(table, Qt::LeftButton, {}, (rect.center() - table->contentOffset()).toPoint());
+        ScreenDriver::clickRow(user->baseTableView(), IndexPath::forRow(list.row, 0));
         if (!waitFor([navigation] { return listLoaded(navigation); }, QString::fromLatin1(list.name)) ||
             !snap(QString::fromLatin1(list.name)))
             return false;
