@@ -28,7 +28,6 @@ const QString kAction = QStringLiteral("queryAppVersionInfo");
 const QString kUpToDate = QStringLiteral("当前已是最新版本");
 const QString kNoAnswer = QStringLiteral("服务器未开启或网络有问题");
 const QString kVersion = QStringLiteral("2.3.4"); // the test settings' short version
-constexpr double kTimeoutSeconds = 3.0;
 } // namespace
 
 class TestAbout : public QObject
@@ -76,10 +75,9 @@ private slots:
     {
         m_opened = {};
         UrlOpener::setRecorderForTesting(&m_opened);
-        Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::ReachableViaWiFi);
-        Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::ReachableViaWiFi);
         m_harness = std::make_unique<AppHarness>();
-        m_harness->settings().requestTimeoutSeconds = kTimeoutSeconds;
+        m_harness->makeNetworkReachable();
+        m_harness->allowHeldAnswers();
         m_stage = std::make_unique<MoreStage>(*m_harness);
     }
 
@@ -87,7 +85,6 @@ private slots:
     {
         m_stage.reset();
         m_harness.reset();
-        Reachability::resetForTesting();
         UrlOpener::setRecorderForTesting(nullptr);
     }
 

@@ -32,7 +32,6 @@ Q_DECLARE_METATYPE(Reachability::Status)
 
 namespace {
 const QString kAction = QStringLiteral("applySpendInfo");
-constexpr double kTimeoutSeconds = 3.0;
 constexpr double kShortTimeoutSeconds = 0.4;
 
 ScriptedAnswer status(const char* value)
@@ -94,13 +93,11 @@ private slots:
 
     void init()
     {
-        Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::ReachableViaWiFi);
-        Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::ReachableViaWiFi);
         // Every case starts well past the last accepted tap of the one before.
         advance(60'000);
         m_harness = std::make_unique<AppHarness>();
-        // Answers held back on purpose must stay well inside the time-out, even on a busy machine.
-        m_harness->settings().requestTimeoutSeconds = kTimeoutSeconds;
+        m_harness->makeNetworkReachable();
+        m_harness->allowHeldAnswers();
         m_stage = std::make_unique<ExchangeStage>(*m_harness);
     }
 
@@ -108,7 +105,6 @@ private slots:
     {
         m_stage.reset();
         m_harness.reset();
-        Reachability::resetForTesting();
         DeviceFacts::resetForTesting();
     }
 

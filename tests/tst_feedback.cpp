@@ -24,7 +24,6 @@ const QString kAction = QStringLiteral("applySuggestionInfo");
 const QString kPrompt = QStringLiteral("聆听每一位用户的宝贵意见！");
 const QString kThanks = QStringLiteral("感谢您的支持!");
 const QString kNoAnswer = QStringLiteral("服务器未开启或网络有问题");
-constexpr double kTimeoutSeconds = 3.0;
 constexpr double kShortTimeoutSeconds = 0.4;
 
 ScriptedAnswer status(const char* value)
@@ -78,11 +77,9 @@ private:
 private slots:
     void init()
     {
-        Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::ReachableViaWiFi);
-        Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::ReachableViaWiFi);
         m_harness = std::make_unique<AppHarness>();
-        // Answers held back on purpose must stay well inside the time-out, even on a busy machine.
-        m_harness->settings().requestTimeoutSeconds = kTimeoutSeconds;
+        m_harness->makeNetworkReachable();
+        m_harness->allowHeldAnswers();
         m_stage = std::make_unique<MoreStage>(*m_harness);
     }
 
@@ -90,7 +87,6 @@ private slots:
     {
         m_stage.reset();
         m_harness.reset();
-        Reachability::resetForTesting();
     }
 
     // The grey prompt goes at the first editing and never comes back; the phone field asks

@@ -215,8 +215,8 @@ private slots:
     void offlineUntilTheLogin()
     {
         m_harness->server().setAnswer("queryPointInfo", ScriptedAnswer::json(pointAnswer("20", "0", {pointItem("多盟", "20")})));
-        // The login answer comes late, but well within the time-out, even on a loaded machine.
-        m_harness->settings().requestTimeoutSeconds = 3.0;
+        // The login answer comes late.
+        m_harness->allowHeldAnswers();
         m_harness->answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")).withDelay(150));
         QVERIFY(launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), kDeviceLogin})));
         QCOMPARE(m_driver->headerText(), QStringLiteral("查询失败"));

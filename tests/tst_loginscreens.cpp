@@ -150,8 +150,7 @@ private slots:
     void init()
     {
         m_harness = std::make_unique<AppHarness>();
-        // Answers held back on purpose stay well inside the time-out, even on a busy machine.
-        m_harness->settings().requestTimeoutSeconds = 3.0;
+        m_harness->allowHeldAnswers();
     }
 
     void cleanup() { m_harness.reset(); }

@@ -26,7 +26,6 @@ namespace {
 
 const QString kAction = QStringLiteral("applyAccountInfo");
 constexpr int kUserTab = 2;
-constexpr double kTimeoutSeconds = 3.0;
 
 // The fields in the order of the form's panels.
 const char* const kPanels[] = {"nickView", "phoneView", "qqView", "zhifuView", "nameiew"};
@@ -113,10 +112,9 @@ private:
 private slots:
     void init()
     {
-        Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::ReachableViaWiFi);
-        Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::ReachableViaWiFi);
         m_harness = std::make_unique<AppHarness>();
-        m_harness->settings().requestTimeoutSeconds = kTimeoutSeconds;
+        m_harness->makeNetworkReachable();
+        m_harness->allowHeldAnswers();
         m_stage = std::make_unique<ExchangeStage>(*m_harness);
     }
 
@@ -124,7 +122,6 @@ private slots:
     {
         m_stage.reset();
         m_harness.reset();
-        Reachability::resetForTesting();
     }
 
     void editableMode()

@@ -27,7 +27,6 @@ namespace {
 enum class Kind { Exchange, Task };
 
 constexpr int kUserTab = 2;
-constexpr double kTimeoutSeconds = 3.0;
 const QString kNoData = QStringLiteral("暂时没有数据");
 const QString kNoServer = QStringLiteral("服务器未开启或网络有问题");
 
@@ -149,7 +148,7 @@ private slots:
     void init()
     {
         m_harness = std::make_unique<AppHarness>();
-        m_harness->settings().requestTimeoutSeconds = kTimeoutSeconds;
+        m_harness->allowHeldAnswers();
         m_stage = std::make_unique<ExchangeStage>(*m_harness);
     }
 

@@ -25,6 +25,15 @@ AppHarness::AppHarness()
 AppHarness::~AppHarness()
 {
     quit();
+    if (m_setReachability)
+        Reachability::resetForTesting();
+}
+
+void AppHarness::makeNetworkReachable()
+{
+    Reachability::setStatusForTesting(Reachability::Target::LocalWiFi, Reachability::Status::ReachableViaWiFi);
+    Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::ReachableViaWiFi);
+    m_setReachability = true;
 }
 
 void AppHarness::answerConfiguration(const QJsonObject& record)

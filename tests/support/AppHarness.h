@@ -18,6 +18,13 @@ public:
     AppHarness();
     ~AppHarness();
 
+    // For tests of screens that send requests: the local network and the Internet count as
+    // reachable (over Wi-Fi) whatever this machine has, until the harness goes.
+    void makeNetworkReachable();
+    // For tests that hold answers back on purpose: a request time-out (3 s, in place of the
+    // test settings' short one) that such answers stay well inside, even on a busy machine.
+    void allowHeldAnswers() { m_settings.requestTimeoutSeconds = 3.0; }
+
     LoopbackAppServer& server() { return m_server; }
     AppSettings& settings() { return m_settings; }
     AppDelegate* app() const { return m_app.get(); }
@@ -44,4 +51,5 @@ private:
     AppSettings m_settings;
     std::unique_ptr<AppDelegate> m_app;
     QList<int> m_terminations;
+    bool m_setReachability = false;
 };
