@@ -125,7 +125,10 @@ QByteArray NetWork::addressForAction(const QString& baseUrl, const QString& acti
 HttpRequestPtr NetWork::requestForAction(const QString& action, Resend resend, const PostData& postData,
                                          HttpCallback finishMethod, HttpCallback failureMethod, QObject* target)
 {
-    const ServerEndpoint endpoint = serverEndpoint().value_or(buildDefaultEndpoint());
+    // The defaults are built only when they are needed: value_or() would build them for every
+    // request.
+    std::optional<ServerEndpoint> handed = serverEndpoint();
+    const ServerEndpoint endpoint = handed ? std::move(*handed) : buildDefaultEndpoint();
     const QString baseUrl = endpoint.baseUrl ? endpoint.baseUrl() : QString();
     // An address that is not a URL gives an invalid QUrl; the request then fails like an
     // unreachable server.

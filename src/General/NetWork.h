@@ -38,7 +38,8 @@ struct ServerEndpoint
 // "<base URL>/quenbrix.php?act=<action>" (the server endpoint's base URL as it is now), with
 // every entry of the dictionary as a form field, the endpoint's time-outs and retries after a
 // time-out (none for the actions that must never be sent twice), and the callbacks tied to the
-// target. Without an endpoint handed over, the build's default server and limits. The caller starts it synchronously, asynchronously or in a queue.
+// target. Without an endpoint handed over, the build's default server and limits. The caller
+// starts it synchronously, asynchronously or in a queue.
 class NetWork
 {
 public:
