@@ -115,18 +115,9 @@ void AccountFormViewController::removeKeyBoardView()
         field->clearFocus();
 }
 
-// The return key walks the fields in order; the last one submits.
 void AccountFormViewController::textFieldEditEndAndExit(QLineEdit* field)
 {
-    const QList<QLineEdit*> fields = inputFields();
-    const qsizetype index = fields.indexOf(field);
-    if (index < 0)
-        return;
-    field->clearFocus();
-    if (index + 1 < fields.size())
-        fields.at(index + 1)->setFocus(Qt::OtherFocusReason);
-    else
-        submit();
+    focusNextOrSubmit(inputFields(), field, [this] { submit(); });
 }
 
 // The first failing check speaks. Only an empty field fails: blanks count as entered, and the

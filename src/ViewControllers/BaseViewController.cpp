@@ -6,6 +6,7 @@
 #include "ViewControllers/ScreenRequests.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -117,6 +118,19 @@ void BaseViewController::scrollFocusedFieldAboveKeyboard(const QList<QWidget*>& 
     const qreal offset = m_bgScrollView->contentOffset().y() + fieldFrame.y() + fieldFrame.height() - keyboardRect.y();
     if (offset > 0)
         m_bgScrollView->setContentOffset(QPointF(0, offset), true);
+}
+
+void BaseViewController::focusNextOrSubmit(const QList<QLineEdit*>& fields, QLineEdit* field,
+                                           const std::function<void()>& submit)
+{
+    const qsizetype index = fields.indexOf(field);
+    if (index < 0)
+        return;
+    field->clearFocus();
+    if (index + 1 < fields.size())
+        fields.at(index + 1)->setFocus(Qt::OtherFocusReason);
+    else
+        submit();
 }
 
 void BaseViewController::hideKeyboardBtnAction()

@@ -11,8 +11,11 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QLineEdit;
 
 // The base of every screen that is not a list: a form in a scroll view whose content grows
 // while the keyboard is shown, a tap outside the form's buttons that hides the keyboard, the
@@ -87,6 +90,10 @@ protected:
     {
         scrollFocusedFieldAboveKeyboard(QList<QWidget*>(fields.begin(), fields.end()), keyboardRect);
     }
+    // What the forms' return key does in `field`: the focus moves on to the next of `fields`,
+    // and the last one's return key submits the form.
+    static void focusNextOrSubmit(const QList<QLineEdit*>& fields, QLineEdit* field,
+                                  const std::function<void()>& submit);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

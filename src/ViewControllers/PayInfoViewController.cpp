@@ -45,7 +45,7 @@ void PayInfoViewController::viewDidLoad()
     updateAccountInfoWithData(app ? app->commonUserInfo() : nullptr);
 
     connect(ui->applyBtn, &QPushButton::clicked, this, &PayInfoViewController::applyBtnAction);
-    for (QLineEdit* field : {ui->accountTextField, ui->accountTextField2, ui->nameTextField})
+    for (QLineEdit* field : fields())
         connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldEditEndAndExit(field); });
 }
 
@@ -66,6 +66,12 @@ void PayInfoViewController::decorate()
         "#applyBtn:disabled { background: #f5b98c; }"));
 }
 
+// The three text fields, in the order of the form (bound when the view loaded).
+QList<QLineEdit*> PayInfoViewController::fields() const
+{
+    return {ui->accountTextField, ui->accountTextField2, ui->nameTextField};
+}
+
 void PayInfoViewController::updateAccountInfoWithData(const ResultInfoClass* record)
 {
     if (!record)
@@ -83,25 +89,19 @@ qreal PayInfoViewController::scrollViewHeight()
 
 void PayInfoViewController::autoScrollFocus(const QRect& keyboardRect)
 {
-    scrollFocusedFieldAboveKeyboard({ui->accountTextField, ui->accountTextField2, ui->nameTextField}, keyboardRect);
+    scrollFocusedFieldAboveKeyboard(fields(), keyboardRect);
 }
 
 void PayInfoViewController::removeKeyBoardView()
 {
-    for (QLineEdit* field : {ui->accountTextField, ui->accountTextField2, ui->nameTextField})
+    for (QLineEdit* field : fields())
         field->clearFocus();
 }
 
 // The return key walks account, confirmation, name, then submits.
 void PayInfoViewController::textFieldEditEndAndExit(QLineEdit* field)
 {
-    field->clearFocus();
-    if (field == ui->accountTextField)
-        ui->accountTextField2->setFocus(Qt::OtherFocusReason);
-    else if (field == ui->accountTextField2)
-        ui->nameTextField->setFocus(Qt::OtherFocusReason);
-    else if (field == ui->nameTextField)
-        applyBtnAction();
+    focusNextOrSubmit(fields(), field, [this] { applyBtnAction(); });
 }
 
 // Blanks count as entered; only an empty field fails.

@@ -46,6 +46,7 @@ protected:
     void removeKeyBoardView() override;
 
 private:
+    QList<QLineEdit*> fields() const;
     void decorate();
     void updateAccountInfoWithData(const ResultInfoClass* record);
     void textFieldEditEndAndExit(QLineEdit* field);

@@ -135,15 +135,7 @@ void UserInfoViewController::removeKeyBoardView()
 // The return key walks nickname, phone, QQ, Alipay account, holder's name, then submits.
 void UserInfoViewController::textFieldEditEndAndExit(QLineEdit* field)
 {
-    const QList<QLineEdit*> order = fields();
-    field->clearFocus();
-    const qsizetype index = order.indexOf(field);
-    if (index < 0)
-        return;
-    if (index + 1 < order.size())
-        order.at(index + 1)->setFocus(Qt::OtherFocusReason);
-    else
-        rightBarBtnAction();
+    focusNextOrSubmit(fields(), field, [this] { rightBarBtnAction(); });
 }
 
 // Any one field will do; blanks count as entered.
