@@ -34,8 +34,6 @@ public:
     // success or has no usable record changes nothing. True when it was merged and the server's
     // net ("TotalPoint" minus "SpendPoint", 0 when at most 0) equals the total after the merge.
     bool mergePointAnswer(const QByteArray& data);
-    // One element of "PointInfo": the network whose built-in name is "AdType" takes "AdPoint".
-    void updateSubPointWith(const QJsonObject& item);
 
     // A successful cash-out: its points join the spent count, without wrapping.
     void addSpentPoints(std::int32_t points);
@@ -46,6 +44,9 @@ public:
     bool addReportedPoints(int networkIndex, std::int32_t freshPoints);
 
 private:
+    // One element of "PointInfo": the network whose built-in name is "AdType" takes "AdPoint".
+    void updateSubPointWith(const QJsonObject& item);
+
     std::array<std::uint32_t, NetworkTable::kCount> m_balances{};
     std::uint32_t m_spendUserPoint = 0;
 };
