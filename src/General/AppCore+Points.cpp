@@ -9,19 +9,23 @@ std::uint32_t AppCore::currentUserPoint()
     return app != nullptr ? app->m_ledger.total() : 0;
 }
 
+PostData AppCore::userQueryPostData() const
+{
+    return {
+        {QStringLiteral("puserId"), m_commonUserInfo ? m_commonUserInfo->common_userInfoUserId() : QString()},
+        {QStringLiteral("puserKey"), GlobalClass::uniqueDeviceIdentifier()},
+        {QStringLiteral("pappId"), m_settings.bundleIdentifier},
+        {QStringLiteral("psingKey"), requestSignature()},
+    };
+}
+
 void AppCore::startAsynchronousQueryPointInfo()
 {
     m_pointQueryThrottle.setIntervalMs(m_settings.pointQueryMinIntervalMs);
     if (!m_pointQueryThrottle.tryPass()) {
         return;
     }
-    const PostData fields{
-        {QStringLiteral("puserId"), m_commonUserInfo ? m_commonUserInfo->common_userInfoUserId() : QString()},
-        {QStringLiteral("puserKey"), GlobalClass::uniqueDeviceIdentifier()},
-        {QStringLiteral("pappId"), m_settings.bundleIdentifier},
-        {QStringLiteral("psingKey"), requestSignature()},
-    };
-    NetWork::queryPointInfoWithPostData(fields, selector(this, &AppCore::queryPointInfoRequestFinished),
+    NetWork::queryPointInfoWithPostData(userQueryPostData(), selector(this, &AppCore::queryPointInfoRequestFinished),
                                         selector(this, &AppCore::queryPointInfoRequestFailed), this)
         ->startAsynchronous();
 }

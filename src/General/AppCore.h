@@ -141,6 +141,9 @@ public:
     const PointsLedger& ledger() const { return m_ledger; }
     // The user's total (the shared instance's ledger); 0 before there is an application object.
     static std::uint32_t currentUserPoint();
+    // The fields of the queries about the current user's points and records ("queryPointInfo",
+    // "queryExchangeList", "queryTaskList"): user id, user key, application and signature.
+    PostData userQueryPostData() const;
     // Asks the server for the balances, at most once per interval (the first time always).
     void startAsynchronousQueryPointInfo();
     void queryPointInfoRequestFinished(HttpRequest* request);

@@ -1,7 +1,6 @@
 #include "ViewControllers/RecordListViewController.h"
 
 #include "General/AppCore.h"
-#include "General/GlobalClass.h"
 #include "General/JSONParse.h"
 #include "General/JsonValues.h"
 #include "General/Localized.h"
@@ -33,22 +32,11 @@ void RecordListViewController::viewDidLoad()
 
 void RecordListViewController::startRequest(HttpCallback finishMethod, HttpCallback failureMethod)
 {
-    const HttpRequestPtr request =
-        m_kind.requestFactory(requestFields(), std::move(finishMethod), std::move(failureMethod), this);
+    const AppCore* app = AppCore::shared();
+    const HttpRequestPtr request = m_kind.requestFactory(app ? app->userQueryPostData() : PostData(),
+                                                         std::move(finishMethod), std::move(failureMethod), this);
     netWorkQueue()->addOperation(request);
     netWorkQueue()->go();
-}
-
-PostData RecordListViewController::requestFields() const
-{
-    const AppCore* app = AppCore::shared();
-    const ResultInfoClass* user = app ? app->commonUserInfo() : nullptr;
-    return {
-        {QStringLiteral("puserId"), user ? user->common_userInfoUserId() : QString()},
-        {QStringLiteral("puserKey"), GlobalClass::uniqueDeviceIdentifier()},
-        {QStringLiteral("pappId"), app ? app->settings().bundleIdentifier : QString()},
-        {QStringLiteral("psingKey"), app ? app->requestSignature() : QString()},
-    };
 }
 
 // Every answer replaces the list: with its records on success, with nothing otherwise.

@@ -46,7 +46,6 @@ protected:
     void requestFailure(HttpRequest* request);
 
 private:
-    PostData requestFields() const;
     QVariantList recordsOfAnswer(const QByteArray& data);
 
     const RecordListKind& m_kind;
