@@ -10,6 +10,7 @@ packages=(
   fonts-noto-cjk
   dbus dbus-x11 gnome-keyring
   xvfb xauth libx11-dev libxtst-dev
+  clang libclang-rt-dev llvm # the checked build and the fuzz targets: sanitizer runtimes, libFuzzer, llvm-symbolizer
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "Platform/UI/Window.h"
 #include "ViewControllers/AdWallViewController.h"
 #include "ViewControllers/ExchangeViewController.h"
+#include "ViewControllers/ModalPresentation.h"
 #include "ViewControllers/MoreViewController.h"
 #include "ViewControllers/UserLoginViewController.h"
 #include "ViewControllers/UserViewController.h"
@@ -112,5 +113,5 @@ void AppDelegate::presentLoginScreen()
         const QFont titleFont = SystemFont::ofSize(18);
         bar->setTitleTextAttributes({Qt::black, Qt::black, QPoint(0, 0), titleFont});
     }
-    GlobalClass::doModalSuperVC(m_window->rootViewController(), navigation, true);
+    ModalPresentation::doModalSuperVC(m_window->rootViewController(), navigation, true);
 }

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 
 #include "General/GlobalFlags.h"
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/Dianru.h"
 #include "Platform/OfferWall/MiDi.h"
 #include "Platform/OfferWall/XingYun.h"
@@ -18,8 +19,8 @@ bool isPresent(const QString& field)
 
 void startYoumi(const QString& id)
 {
-    const QString appId = AppCore::startQueryAdKey(1, 0);
-    const QString appSecret = AppCore::startQueryAdKey(1, 1);
+    const QString appId = AppCore::startQueryAdKey(Network::Youmi, 0);
+    const QString appSecret = AppCore::startQueryAdKey(Network::Youmi, 1);
     if (!isPresent(appId) || !isPresent(appSecret))
         return;
     YoumiConfig::setUseInAppStore(g_isAppStoreVer);
@@ -33,7 +34,7 @@ void startYoumi(const QString& id)
 // The analytics library starts with network 4 only.
 void startDianru(const QString& id)
 {
-    const QString appKey = AppCore::startQueryAdKey(4, 0);
+    const QString appKey = AppCore::startQueryAdKey(Network::Dianru, 0);
     if (!isPresent(appKey))
         return;
     DianruAdWall::beginWithAppKey(appKey, QString(), id);
@@ -42,11 +43,11 @@ void startDianru(const QString& id)
 
 void startYijifen(const QString& id)
 {
-    const QString appKey = AppCore::startQueryAdKey(5, 2);
+    const QString appKey = AppCore::startQueryAdKey(Network::Yijifen, 2);
     if (!isPresent(appKey))
         return;
-    YijifenUserSettings::setAppId(AppCore::startQueryAdKey(5, 0));
-    YijifenUserSettings::setDevId(AppCore::startQueryAdKey(5, 1));
+    YijifenUserSettings::setAppId(AppCore::startQueryAdKey(Network::Yijifen, 0));
+    YijifenUserSettings::setDevId(AppCore::startQueryAdKey(Network::Yijifen, 1));
     YijifenUserSettings::setAppKey(appKey);
     YijifenUserSettings::setChannel(QStringLiteral("IOS2.0"));
     YijifenUserSettings::setCoopInfo(id);
@@ -56,13 +57,13 @@ void startYijifen(const QString& id)
 // Registered at every launch, with empty ids when the configuration has none.
 void startMiDi(const QString& id)
 {
-    MiDi::setId(AppCore::startQueryAdKey(13, 0), AppCore::startQueryAdKey(13, 1));
+    MiDi::setId(AppCore::startQueryAdKey(Network::MiDi, 0), AppCore::startQueryAdKey(Network::MiDi, 1));
     MiDi::setUserParam(id);
 }
 
 void startXingYun(const QString& id)
 {
-    const QString appKey = AppCore::startQueryAdKey(16, 0);
+    const QString appKey = AppCore::startQueryAdKey(Network::XingYun, 0);
     if (!isPresent(appKey))
         return;
     XingYunUserConfig::setAppKey(appKey);

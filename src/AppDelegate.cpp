@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 
-#include "General/GlobalClass.h"
 #include "General/JsonValues.h"
 #include "General/Localized.h"
 #include "Platform/OfferWall/WapsIdentifiers.h"
@@ -9,6 +8,8 @@
 #include "Platform/System/PushRegistry.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/UI/Window.h"
+#include "View/UpgradeAlert.h"
+#include "ViewControllers/ModalPresentation.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -149,16 +150,16 @@ void AppDelegate::sendLoginFailureMsg(const QString& status)
     // The login and registration screens cover the window with a busy indicator while the
     // attempt runs; a failure must free them.
     ProgressHud::hideHUDForView(m_window, false);
-    if (status == QLatin1String("4")) {
+    if (status == LoginStatus::kDeviceLimited) {
         limitUseWithPrompt();
         return;
     }
     QString tip;
-    if (status == QLatin1String("0")) {
+    if (status == LoginStatus::kDatabaseError) {
         tip = localized("数据库连接错误");
-    } else if (status == QLatin1String("2")) {
+    } else if (status == LoginStatus::kAccountExists) {
         tip = localized("注册失败,账号已经存在");
-    } else if (status == QLatin1String("3")) {
+    } else if (status == LoginStatus::kWrongPassword) {
         tip = localized("登录失败,账号或密码错误");
     } else {
         tip = localized("服务器未开启或网络有问题");
@@ -169,7 +170,7 @@ void AppDelegate::sendLoginFailureMsg(const QString& status)
 void AppDelegate::closePresentedOverRoot()
 {
     if (m_window != nullptr) {
-        GlobalClass::dissModalSuperVC(m_window->rootViewController(), nullptr, true);
+        ModalPresentation::dissModalSuperVC(m_window->rootViewController(), nullptr, true);
     }
 }
 
@@ -198,12 +199,12 @@ OfferWallDeviceIdentifiers AppDelegate::offerWallDeviceIdentifiers() const
 
 void AppDelegate::checkVersionResultOnMainUI()
 {
-    upgradeCheck().showAlert(this);
+    UpgradeAlert::show(upgradeCheck(), this);
 }
 
 void AppDelegate::willDismissWithButtonIndex(AlertView* alert, int buttonIndex)
 {
-    upgradeCheck().answerAlert(alert->tag(), buttonIndex);
+    UpgradeAlert::answer(upgradeCheck(), alert->tag(), buttonIndex);
 }
 
 void AppDelegate::limitUseWithPrompt()

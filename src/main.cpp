@@ -41,10 +41,9 @@ int main(int argc, char* argv[])
     Application* platform = Application::sharedApplication();
     // Requests and worker threads end before the application object goes, whether the program
     // quits normally or is terminated.
-    platform->addShutdownStep([&appDelegate] {
+    platform->addShutdownStep([] {
         HttpRequest::refuseNewRequests();
         LoadingView::waitForWorkers();
-        appDelegate.stopWorkers();
     });
     return platform->run(&appDelegate);
 }

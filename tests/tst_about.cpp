@@ -15,6 +15,7 @@
 #include "support/MoreStage.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -275,7 +276,7 @@ private slots:
         QTest::mouseClick(row(about, "updateCell"), Qt::LeftButton);
         QCOMPARE(tips(about), QStringList{"亲，网络不给力哦！"});
         QVERIFY(ExchangeStage::busyOverlay(about->view()) == nullptr);
-        QTest::qWait(150);
+        TestWait::quietPeriod(150);
         QCOMPARE(server().requestCount(kAction), 1); // the check after login only
     }
 
@@ -303,7 +304,7 @@ private slots:
         QVERIFY(!m_stage->tabs()->isTabBarHidden());
 
         if (!offer) {
-            QTest::qWait(800);
+            TestWait::quietPeriod(800);
             QVERIFY(MoreStage::visibleAlert() == nullptr);
             QVERIFY(ExchangeStage::tipsOn(m_stage->more()->view()).isEmpty());
             return;

@@ -6,6 +6,7 @@
 #include "Platform/OfferWall/AiDeSq.h"
 #include "Platform/OfferWall/Aipudl.h"
 #include "Platform/OfferWall/AnWo.h"
+#include "Platform/OfferWall/ChuKong.h"
 #include "Platform/OfferWall/Dianru.h"
 #include "Platform/OfferWall/GuoMen.h"
 #include "Platform/OfferWall/Juhe.h"
@@ -31,6 +32,7 @@
 #include "support/AppHarness.h"
 #include "support/HubDriver.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -110,6 +112,9 @@ const QList<SetUp>& setUps()
 
 const QString kWindowCall = QStringLiteral("YoumiConfig::setFullScreenWindow(window)");
 
+// The balance that the libraries' balance query gets from the app server, as init() serves it.
+constexpr std::uint32_t kServedBalance = 120;
+
 // Ways a test makes a library report.
 enum Report {
     WapsPoints85,
@@ -142,12 +147,21 @@ private:
     AdWallViewController* hub() const { return m_driver->hub(); }
 
     // The hub alone in its navigation controller, logged in; the network's keys joined by "|".
-    void launchWithKey(int network, const QString& key, const QJsonObject& extra = {})
+    // True once the hub is there and what the libraries do by themselves at start-up is done:
+    // network 12's wall zone has loaded its placement, network 18 has reported the balance that
+    // enabling it asked its server for.
+    bool launchWithKey(int network, const QString& key, const QJsonObject& extra = {})
     {
         m_harness->answerConfiguration(HubConfig::merged({HubConfig::key(network, key), {{"Separated", "|"}}, extra}));
         m_harness->launch();
-        QVERIFY(hub() != nullptr);
-        QTest::qWait(20); // the libraries' first answers (parameters, zone loads)
+        if (hub() == nullptr)
+            return false;
+        const QStringList fields = key.split('|');
+        if (network == Network::ChuKong && !fields.value(1).isEmpty())
+            return QTest::qWaitFor([] { return ChuKongWallZone::shared()->isLoaded(); });
+        if (network == Network::ZhiMen && !fields.value(0).isEmpty())
+            return QTest::qWaitFor([this] { return app()->ledger().balance(Network::ZhiMen) == kServedBalance; });
+        return true;
     }
 
     // How a recorded argument reads in the expectations.
@@ -264,7 +278,7 @@ private slots:
         QFETCH(int, network);
         QFETCH(QString, key);
         QFETCH(QStringList, expected);
-        launchWithKey(network, key);
+        QVERIFY(launchWithKey(network, key));
         if (network == 1)
             expected.append(kWindowCall); // whether or not the library was set up
         QCOMPARE(calls(network), expected);
@@ -347,12 +361,12 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, effect);
         QFETCH(QString, alert);
-        launchWithKey(network, key);
+        QVERIFY(launchWithKey(network, key));
         NavigationController* navigation = hub()->navigationController();
         m_driver->tapNetwork(network);
 
         if (effect == "nothing") {
-            QTest::qWait(100);
+            TestWait::quietPeriod(100);
             QCOMPARE(m_driver->visibleWall(), nullptr);
             QCOMPARE(hub()->presentedViewController(), nullptr);
             QCOMPARE(navigation->topViewController(), hub());
@@ -374,7 +388,7 @@ private slots:
             }
         }
         if (alert.isEmpty()) {
-            QTest::qWait(50);
+            TestWait::quietPeriod(50);
             QVERIFY(AlertView::visibleAlerts().isEmpty());
         } else {
             QTRY_VERIFY(shownAlert() != nullptr);
@@ -408,10 +422,10 @@ private slots:
             YijifenOfferWallViewController::setOpeningStatusForTesting(outcome.toInt());
         if (network == 6)
             AipudlPowerWall::setListResultForTesting(outcome);
-        launchWithKey(network, kAllFields);
+        QVERIFY(launchWithKey(network, kAllFields));
         m_driver->tapNetwork(network);
         if (message.isEmpty()) {
-            QTest::qWait(100);
+            TestWait::quietPeriod(100);
             QVERIFY(AlertView::visibleAlerts().isEmpty());
             return;
         }
@@ -431,7 +445,7 @@ private slots:
     void networkThreeLoadsOnceAtATime()
     {
         LimeiAdWall::setNextLoadFailsForTesting(true);
-        launchWithKey(3, kAllFields);
+        QVERIFY(launchWithKey(3, kAllFields));
         hub()->showGetAdPointC();
         hub()->showGetAdPointC(); // still loading: nothing
         QCOMPARE(countOf(3, "LimeiAdWall::loadAdWall"), 1);
@@ -475,7 +489,7 @@ private slots:
         DeviceFacts::Facts facts = DeviceFacts::systemFacts();
         facts.systemVersionNumber = systemVersion;
         DeviceFacts::setFactsForTesting(facts);
-        launchWithKey(4, kAllFields);
+        QVERIFY(launchWithKey(4, kAllFields));
         m_driver->tapNetwork(4);
         QTRY_VERIFY(m_driver->visibleWall() != nullptr);
         ViewController* host = hub()->dianruAdWallController();
@@ -488,7 +502,7 @@ private slots:
 
     void networkFourOpensOnceAtATime()
     {
-        launchWithKey(4, kAllFields);
+        QVERIFY(launchWithKey(4, kAllFields));
         hub()->showGetAdPointD();
         hub()->showGetAdPointD(); // still opening: nothing
         QCOMPARE(countOf(4, "DianruAdWall::showAdWall"), 1);
@@ -507,7 +521,7 @@ private slots:
         m_driver->tapNetwork(4);
         QCOMPARE(countOf(4, "DianruAdWall::showAdWall"), 2);
         QTRY_VERIFY(!hub()->isDianruLoading());
-        QTest::qWait(20);
+        TestWait::quietPeriod(20);
         QCOMPARE(hub()->presentedViewController(), nullptr);
         m_driver->tapNetwork(4);
         QTRY_VERIFY(m_driver->visibleWall() != nullptr);
@@ -518,7 +532,7 @@ private slots:
     // A host-screen callback that arrives off the main thread is handled on it.
     void networkFourCallbackFromAnotherThread()
     {
-        launchWithKey(4, kAllFields);
+        QVERIFY(launchWithKey(4, kAllFields));
         m_driver->tapNetwork(4);
         QTRY_VERIFY(m_driver->visibleWall() != nullptr);
         const QPointer<ViewController> host = hub()->dianruAdWallController();
@@ -543,17 +557,21 @@ private slots:
     {
         QFETCH(bool, ready);
         YingyanWallController::setPrepareStatusForTesting(ready);
-        launchWithKey(20, kAllFields);
+        QVERIFY(launchWithKey(20, kAllFields));
         m_driver->tapNetwork(20);
         QTRY_COMPARE(countOf(20, "YingyanWallController::prepareWall"), 1);
-        QTest::qWait(50);
+        if (ready) {
+            QTRY_VERIFY(m_driver->visibleWall() != nullptr);
+        } else {
+            TestWait::quietPeriod(50);
+            QCOMPARE(m_driver->visibleWall(), nullptr);
+        }
         QCOMPARE(countOf(20, "YingyanWallController::showWall"), ready ? 1 : 0);
-        QCOMPARE(m_driver->visibleWall() != nullptr, ready);
     }
 
     void networkTwentyOneColourSchemes()
     {
-        launchWithKey(21, kAllFields);
+        QVERIFY(launchWithKey(21, kAllFields));
         constexpr int kOpenings = 15;
         QSet<int> schemes;
         for (int i = 0; i < kOpenings; ++i) {
@@ -614,22 +632,21 @@ private slots:
         QFETCH(bool, offMainThread);
         QFETCH(int, before);
         QFETCH(int, after);
-        launchWithKey(network, kAllFields, HubConfig::onlyEnabled({network}));
-        QTest::qWait(50); // network 18 posts what it learns when enabled; here nothing
-        app()->setBalance(network, std::uint32_t(before));
+        QVERIFY(launchWithKey(network, kAllFields, HubConfig::onlyEnabled({network})));
+        app()->ledger().setBalance(network, std::uint32_t(before));
         hub()->refreshPoint();
         QCOMPARE(m_driver->headerText(), QStringLiteral("%1金币").arg(before));
 
         if (offMainThread) {
             OfferWallDelivery::setDeliverOnCallingThreadForTesting(true);
             OfferWallTesting::runOnWorkerThread([this, report] { trigger(Report(report)); });
-            QCOMPARE(int(app()->balance(network)), before); // queued to the main thread
+            QCOMPARE(int(app()->ledger().balance(network)), before); // queued to the main thread
         } else {
             trigger(Report(report));
         }
         if (before == after)
-            QTest::qWait(100);
-        QTRY_COMPARE(int(app()->balance(network)), after);
+            TestWait::quietPeriod(100);
+        QTRY_COMPARE(int(app()->ledger().balance(network)), after);
         QCOMPARE(m_driver->headerText(), QStringLiteral("%1金币").arg(after));
         QCOMPARE(m_driver->detailOfNetwork(network), QStringLiteral("合计：%1").arg(after));
     }
@@ -638,30 +655,30 @@ private slots:
     // remaining points become the balance. Failures change nothing.
     void networkNineteenTwoSteps()
     {
-        launchWithKey(19, kAllFields, HubConfig::onlyEnabled({19}));
+        QVERIFY(launchWithKey(19, kAllFields, HubConfig::onlyEnabled({19})));
         QumiOfferWall* qumi = hub()->qumiViewController();
         QVERIFY(qumi != nullptr);
 
         qumi->simulateNewPoints(0);
         QCOMPARE(calls(19).last(), QStringLiteral("QumiOfferWall::checkPoints()"));
-        QTRY_COMPARE(app()->quMiUserPoint(), 120u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 120u);
         QCOMPARE(m_driver->headerText(), QStringLiteral("120金币"));
         QCOMPARE(m_driver->detailOfNetwork(19), QStringLiteral("合计：120"));
 
         m_harness->server().servePage("/offerwall/balance", R"({"status":"1","balance":"150"})", "application/json");
         qumi->simulateNewPoints(30);
         QCOMPARE(calls(19).last(), QStringLiteral("QumiOfferWall::awardPoints(30)"));
-        QTRY_COMPARE(app()->quMiUserPoint(), 150u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 150u);
 
         m_harness->server().servePage("/offerwall/balance", R"({"status":"1","balance":"160"})", "application/json");
         qumi->simulateFetchFailure();
         QCOMPARE(calls(19).last(), QStringLiteral("QumiOfferWall::checkPoints()"));
-        QTRY_COMPARE(app()->quMiUserPoint(), 160u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 160u);
 
         m_harness->server().servePage("/offerwall/balance", R"({"status":"0"})", "application/json");
         qumi->simulateNewPoints(5);
-        QTest::qWait(200);
-        QCOMPARE(app()->quMiUserPoint(), 160u);
+        TestWait::quietPeriod(200);
+        QCOMPARE(app()->ledger().balance(Network::Qumi), 160u);
 
         // From another thread: the question is asked on the main thread.
         m_harness->server().servePage("/offerwall/balance", R"({"status":"1","balance":"170"})", "application/json");
@@ -670,7 +687,7 @@ private slots:
         OfferWallTesting::runOnWorkerThread([qumi] { qumi->simulateNewPoints(0); });
         QCOMPARE(countOf(19, "QumiOfferWall::checkPoints"), checks);
         QTRY_COMPARE(countOf(19, "QumiOfferWall::checkPoints"), checks + 1);
-        QTRY_COMPARE(app()->quMiUserPoint(), 170u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Qumi), 170u);
     }
 
     void networkTwentyTwo_data()
@@ -704,15 +721,15 @@ private slots:
             UserDefaults::standardUserDefaults().setString("jjjjj", saved.toString());
             UserDefaults::standardUserDefaults().synchronize();
         }
-        launchWithKey(22, kAllFields, HubConfig::onlyEnabled({22}));
-        QCOMPARE(app()->juShaUserPoint(), 0u); // launch does not read the saved count
+        QVERIFY(launchWithKey(22, kAllFields, HubConfig::onlyEnabled({22})));
+        QCOMPARE(app()->ledger().balance(Network::Jusha), 0u); // launch does not read the saved count
         if (server >= 0)
-            app()->setJuShaUserPoint(std::uint32_t(server));
+            app()->ledger().setBalance(Network::Jusha, std::uint32_t(server));
         const QString headerBefore = m_driver->headerText();
         const QString detailBefore = m_driver->detailOfNetwork(22);
 
         JushaOfferWall::simulatePointsReceived(fresh);
-        QCOMPARE(int(app()->juShaUserPoint()), balance);
+        QCOMPARE(int(app()->ledger().balance(Network::Jusha)), balance);
         QCOMPARE(m_driver->headerText(), redrawn ? QStringLiteral("%1金币").arg(balance) : headerBefore);
         QCOMPARE(m_driver->detailOfNetwork(22), redrawn ? QStringLiteral("合计：%1").arg(balance) : detailBefore);
         UserDefaults::resetStandardUserDefaults(); // what reached the file
@@ -724,12 +741,12 @@ private slots:
     {
         UserDefaults::standardUserDefaults().setString("jjjjj", "10");
         UserDefaults::standardUserDefaults().synchronize();
-        launchWithKey(22, kAllFields, HubConfig::onlyEnabled({22}));
-        app()->setJuShaUserPoint(40);
+        QVERIFY(launchWithKey(22, kAllFields, HubConfig::onlyEnabled({22})));
+        app()->ledger().setBalance(Network::Jusha, 40);
         OfferWallTesting::runOnWorkerThread([] { JushaOfferWall::simulatePointsReceived(5); });
-        QCOMPARE(app()->juShaUserPoint(), 40u);
+        QCOMPARE(app()->ledger().balance(Network::Jusha), 40u);
         QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("jjjjj"), QStringLiteral("10"));
-        QTRY_COMPARE(app()->juShaUserPoint(), 15u);
+        QTRY_COMPARE(app()->ledger().balance(Network::Jusha), 15u);
         QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("jjjjj"), QStringLiteral("15"));
         QCOMPARE(m_driver->detailOfNetwork(22), QStringLiteral("合计：15"));
     }
@@ -738,12 +755,12 @@ private slots:
     // after an offer on its wall was credited.
     void networkWithoutReportsKeepsItsBalance()
     {
-        launchWithKey(2, kAllFields, HubConfig::onlyEnabled({2}));
+        QVERIFY(launchWithKey(2, kAllFields, HubConfig::onlyEnabled({2})));
         m_driver->tapNetwork(2);
         QTRY_VERIFY(m_driver->visibleWall() != nullptr);
         QTest::mouseClick(m_driver->visibleWall()->findChild<QPushButton*>("offerWallCompleteButton0"), Qt::LeftButton);
         QTRY_VERIFY(m_driver->visibleWall()->statusText().contains("30"));
-        QCOMPARE(app()->doMenUserPoint(), 0u);
+        QCOMPARE(app()->ledger().balance(Network::Domen), 0u);
         QCOMPARE(m_driver->detailOfNetwork(2), QStringLiteral("合计：0"));
     }
 };

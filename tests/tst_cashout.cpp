@@ -17,6 +17,7 @@
 #include "support/ExchangeStage.h"
 #include "support/DevServerProcess.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,7 +60,7 @@ private:
     {
         if (!m_stage->launchOnline(ExchangeStage::configuration("100"), login))
             return nullptr;
-        app()->setBalance(1, total);
+        app()->ledger().setBalance(1, total);
         m_stage->selectTab(1);
         PayInfoViewController* form = m_stage->openForm(section, row);
         if (form)
@@ -79,10 +80,10 @@ private:
         ExchangeStage::typeInto(field(form, "nameTextField"), name);
     }
 
-    // Whatever a tap would have sent has had time to arrive.
+    // The cash-outs sent, once whatever a tap would have sent besides has had time to arrive.
     int requestsAfterAWhile() const
     {
-        QTest::qWait(150);
+        TestWait::quietPeriod(150);
         return server().requestCount(kAction);
     }
 
@@ -294,12 +295,12 @@ private slots:
         server().setAnswer(kAction, status("1"));
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
-        app()->setBalance(1, 1500);
+        app()->ledger().setBalance(1, 1500);
         tap(form);
         QCOMPARE(tips(form), QStringList{"用户余额不足"});
         QCOMPARE(requestsAfterAWhile(), 0);
         QVERIFY(button(form)->isEnabled());
-        QCOMPARE(app()->spendUserPoint(), 0u);
+        QCOMPARE(app()->ledger().spendUserPoint(), 0u);
     }
 
     void requestFields_data()
@@ -392,7 +393,7 @@ private slots:
 
         QTRY_COMPARE(tips(form), QStringList{tip});
         QVERIFY(button(form)->isEnabled());
-        QCOMPARE(app()->spendUserPoint(), spent);
+        QCOMPARE(app()->ledger().spendUserPoint(), spent);
         QCOMPARE(AppCore::currentUserPoint(), 5000u - spent);
         QCOMPARE(m_stage->form(), form);
         QTRY_VERIFY(busyOverlay(form->view()) == nullptr);
@@ -411,7 +412,7 @@ private slots:
         QVERIFY(button(form)->isEnabled());
         // The tip comes after the synchronous request has ended: any resend would be counted.
         QCOMPARE(server().requestCount(kAction), 1);
-        QCOMPARE(app()->spendUserPoint(), 0u);
+        QCOMPARE(app()->ledger().spendUserPoint(), 0u);
         server().releaseHeldRequests();
     }
 
@@ -422,16 +423,16 @@ private slots:
         QVERIFY(form != nullptr);
         tap(form);
         QTRY_COMPARE(tips(form), QStringList{"兑换成功"});
-        QCOMPARE(app()->spendUserPoint(), 2000u);
+        QCOMPARE(app()->ledger().spendUserPoint(), 2000u);
         advance(1000);
         tap(form);
-        QTRY_COMPARE(app()->spendUserPoint(), 4000u);
+        QTRY_COMPARE(app()->ledger().spendUserPoint(), 4000u);
         // 1000 left: the form refuses by itself.
         advance(1000);
         tap(form);
         QTRY_VERIFY(tips(form).contains("用户余额不足"));
         QCOMPARE(requestsAfterAWhile(), 2);
-        QCOMPARE(app()->spendUserPoint(), 4000u);
+        QCOMPARE(app()->ledger().spendUserPoint(), 4000u);
 
         // Back on the Exchange tab the header shows what is left.
         QTest::mouseClick(m_stage->exchangeNavigation()->navigationBar()->leftButton(), Qt::LeftButton);
@@ -455,7 +456,7 @@ private slots:
         QTest::keyClick(field(form, "nameTextField"), Qt::Key_Return);
         QTRY_COMPARE(tips(form), QStringList{"兑换成功"});
         QCOMPARE(requestsAfterAWhile(), 1);
-        QCOMPARE(app()->spendUserPoint(), 2000u);
+        QCOMPARE(app()->ledger().spendUserPoint(), 2000u);
     }
 
     // The user leaves the form while its request runs: the success still counts, once.
@@ -471,9 +472,9 @@ private slots:
         QCOMPARE(m_stage->headerLabel()->text(), QString("5000金币"));
         QTRY_VERIFY(form.isNull());
 
-        QTRY_COMPARE(app()->spendUserPoint(), 2000u);
+        QTRY_COMPARE(app()->ledger().spendUserPoint(), 2000u);
         QCOMPARE(requestsAfterAWhile(), 1);
-        QCOMPARE(app()->spendUserPoint(), 2000u);
+        QCOMPARE(app()->ledger().spendUserPoint(), 2000u);
         m_stage->selectTab(0);
         m_stage->selectTab(1);
         QCOMPARE(m_stage->headerLabel()->text(), QString("3000金币"));

@@ -43,7 +43,7 @@ private:
     void showExchange(const QString& scale, std::uint32_t total, bool exchangeAll = true)
     {
         QVERIFY(m_stage->launchOnline(ExchangeStage::configuration(scale, exchangeAll)));
-        app()->setBalance(1, total);
+        app()->ledger().setBalance(1, total);
         m_stage->selectTab(1);
         QVERIFY(m_stage->exchange()->view()->isVisible());
     }
@@ -137,7 +137,7 @@ private slots:
         auto* screen = new ExchangeViewController;
         auto* navigation = new NavigationController(screen);
         m_stage->tabs()->setViewControllers({new NavigationController(new ExchangeViewController), navigation});
-        app()->setBalance(1, 5000);
+        app()->ledger().setBalance(1, 5000);
         m_stage->selectTab(1);
         QCOMPARE(m_stage->optionDetails(), details(points));
         // Nothing is paid out for no points or for negative ones.
@@ -266,7 +266,7 @@ private slots:
         m_harness->answerConfiguration(ExchangeStage::configuration("100"));
         m_harness->answerLogin(ScriptedAnswer::neverAnswer());
         m_harness->launch();
-        app()->setBalance(1, 777);
+        app()->ledger().setBalance(1, 777);
         m_stage->selectTab(1);
         QVERIFY(!m_stage->table()->isVisible());
         QCOMPARE(m_stage->headerLabel()->text(), QString("查询失败"));

@@ -11,6 +11,7 @@
 #include "support/ExchangeStage.h"
 #include "support/MoreStage.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ private:
     // Whatever a tap would have sent has had time to arrive.
     int requestsAfterAWhile() const
     {
-        QTest::qWait(150);
+        TestWait::quietPeriod(150);
         return server().requestCount(kAction);
     }
 
@@ -283,7 +284,7 @@ private slots:
         QTRY_VERIFY(form.isNull());
         QVERIFY(!m_stage->tabs()->isTabBarHidden());
         QVERIFY(server().waitForRequestCount(kAction, 1));
-        QTest::qWait(600);
+        TestWait::quietPeriod(600);
         QCOMPARE(server().requestCount(kAction), 1);
         QCOMPARE(m_stage->topScreen(), static_cast<ViewController*>(m_stage->more()));
     }

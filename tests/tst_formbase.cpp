@@ -10,9 +10,11 @@
 
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -110,6 +112,7 @@ private slots:
     void tapOnFormHidesKeyboardButNotOnButtons_data();
     void tapOnFormHidesKeyboardButNotOnButtons();
     void keyboardActionsAndLoginReachHooks();
+    void viewTreeGoesBeforeTheScreen();
     void screenGoneWhileRequestRunsGetsNoCompletion_data();
     void screenGoneWhileRequestRunsGetsNoCompletion();
 
@@ -273,6 +276,27 @@ void TestFormBase::keyboardActionsAndLoginReachHooks()
     QVERIFY(!unloaded.isViewLoaded());
 }
 
+// A container deletes a form's view tree while the form lives on, as navigation and tab
+// containers do when they go before their screens. The viewport's last events reach the form
+// while the scroll view around it is half destroyed; the form must not touch that scroll view
+// then (the sanitizer build reports it). The form goes on without a view.
+void TestFormBase::viewTreeGoesBeforeTheScreen()
+{
+    Form* form = showForm();
+    focusInput(form);
+    const QPointer<ScrollView> scroll = form->bgScrollView();
+    delete form->view();
+    QVERIFY(scroll.isNull());
+    QCOMPARE(form->bgScrollView(), nullptr);
+    QVERIFY(!form->isViewLoaded());
+
+    // The keyboard went with the focused input; the form without a view only notes it.
+    QTRY_VERIFY(!KeyboardNotifier::instance()->isKeyboardShown());
+    QCOMPARE(form->focusRects.size(), 1);
+    NotificationCenter::defaultCenter()->postLoginStatusChanged(true);
+    QCOMPARE(form->logins, QList<bool>{true});
+}
+
 void TestFormBase::screenGoneWhileRequestRunsGetsNoCompletion_data()
 {
     QTest::addColumn<bool>("queued");
@@ -310,7 +334,7 @@ void TestFormBase::screenGoneWhileRequestRunsGetsNoCompletion()
     if (screenGoes) {
         delete form;
         QVERIFY(request->isCancelled());
-        QTest::qWait(600); // past the moment the answer comes
+        TestWait::quietPeriod(600); // past the moment the answer comes
         QCOMPARE(completions, 0);
     } else {
         QTRY_COMPARE(completions, 1);

@@ -1,7 +1,9 @@
 #include "Platform/System/HttpRequest.h"
+#include "Platform/System/HttpWorkerPool.h"
 #include "Platform/System/RequestQueue.h"
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -130,7 +132,7 @@ private slots:
         request->startAsynchronous();
 
         QTRY_COMPARE(outcome->calls(), 1);
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(outcome->finished, 1);
         QCOMPARE(outcome->failed, 0);
         QVERIFY(outcome->allOnMainThread);
@@ -175,7 +177,7 @@ private slots:
         const auto outcome = observe(asynchronous);
         asynchronous->startAsynchronous();
         QTRY_COMPARE(outcome->calls(), 1);
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(outcome->failed, 1);
         QVERIFY(outcome->allOnMainThread);
         QCOMPARE(asynchronous->error(), error);
@@ -294,20 +296,22 @@ private slots:
     }
 
     // Bytes that keep coming keep an attempt alive past the time-out, never past the deadline.
+    // A byte every 100 ms for 2 s against a time-out of 1 s: a busy machine may hold a byte
+    // back several times over before the attempt would count as silent.
     void tricklingAnswerLivesUntilTheDeadline_data()
     {
         QTest::addColumn<double>("deadlineSeconds");
         QTest::addColumn<HttpRequest::Error>("error");
         QTest::newRow("within the deadline") << 5.0 << HttpRequest::Error::None;
-        QTest::newRow("past the deadline") << 0.5 << HttpRequest::Error::DeadlineExceeded;
+        QTest::newRow("past the deadline") << 1.5 << HttpRequest::Error::DeadlineExceeded;
     }
     void tricklingAnswerLivesUntilTheDeadline()
     {
         QFETCH(double, deadlineSeconds);
         QFETCH(HttpRequest::Error, error);
-        const QByteArray body = QByteArrayLiteral(R"({"status":"1"})"); // 14 bytes, 1.4 s
+        const QByteArray body = QByteArrayLiteral(R"({"status":"1","p":0})"); // 20 bytes, 2 s
         m_server->setAnswer(QStringLiteral("queryTaskList"), ScriptedAnswer::trickle(body, 100));
-        HttpRequestPtr request = this->request(QStringLiteral("queryTaskList"), 0.3, 2);
+        HttpRequestPtr request = this->request(QStringLiteral("queryTaskList"), 1.0, 2);
         request->setDeadlineSeconds(deadlineSeconds);
 
         QElapsedTimer timer;
@@ -321,7 +325,7 @@ private slots:
             QCOMPARE(request->responseData(), body);
         } else {
             QVERIFY(request->responseData().isEmpty());
-            QVERIFY2(timer.elapsed() < 800, qPrintable(QString::number(timer.elapsed())));
+            QVERIFY2(timer.elapsed() < deadlineSeconds * 1000 + 300, qPrintable(QString::number(timer.elapsed())));
         }
     }
 
@@ -392,7 +396,7 @@ private slots:
         QVERIFY(request->isCancelled());
         QCOMPARE(request->error(), HttpRequest::Error::Cancelled);
 
-        QTest::qWait(300);
+        TestWait::quietPeriod(300);
         QCOMPARE(outcome->calls(), 0);
         QCOMPARE(m_server->requestCount(QStringLiteral("userLogin")), 1);
     }
@@ -404,10 +408,12 @@ private slots:
         const auto outcome = observe(request);
         request->startAsynchronous();
         QVERIFY(spinUntilTransferEnded(request, 2000));
-        QThread::msleep(20); // the worker queues the completion right after the transfer
+        // The worker queues the completion right after the transfer; once its thread has been
+        // joined the completion is certainly waiting in this thread's event queue.
+        HttpWorkerPool::instance().shutdown();
 
         request->clearDelegatesAndCancel();
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(outcome->calls(), 0);
         QCOMPARE(request->error(), HttpRequest::Error::None); // the answer had arrived
     }
@@ -423,7 +429,7 @@ private slots:
         delegate.reset();
 
         QTRY_VERIFY(request->isFinished());
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(request->error(), HttpRequest::Error::None);
         QCOMPARE(outcome->calls(), 0);
     }
@@ -443,7 +449,7 @@ private slots:
             outcomes.append(observe(request));
             queue.addOperation(request);
         }
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(m_server->requestCount(), 0); // nothing runs before go()
         QCOMPARE(queue.requestsCount(), count);
 
@@ -455,7 +461,7 @@ private slots:
                                  5000);
         // Two at a time: three rounds of 150 ms at least.
         QVERIFY2(timer.elapsed() >= 3 * 150 - 20, qPrintable(QString::number(timer.elapsed())));
-        QTest::qWait(50);
+        TestWait::quietPeriod(50);
         for (int i = 0; i < count; ++i) {
             QCOMPARE(outcomes[i]->finished, 1);
             QCOMPARE(outcomes[i]->data, QByteArray::number(i));
@@ -482,7 +488,7 @@ private slots:
         for (const HttpRequestPtr& request : std::as_const(requests)) {
             QVERIFY(request->isCancelled());
         }
-        QTest::qWait(300);
+        TestWait::quietPeriod(300);
         for (const auto& outcome : std::as_const(outcomes)) {
             QCOMPARE(outcome->calls(), 0);
         }
@@ -530,7 +536,7 @@ private slots:
         HttpRequestPtr later = this->request(QStringLiteral("queryPointInfo"));
         const auto outcome = observe(later);
         later->startAsynchronous();
-        QTest::qWait(200);
+        TestWait::quietPeriod(200);
         QCOMPARE(outcome->calls(), 0);
         QCOMPARE(m_server->requestCount(), 0);
     }

@@ -17,6 +17,7 @@
 #include "support/DevServerProcess.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -58,11 +59,12 @@ private:
     std::unique_ptr<AppHarness> m_harness;
     std::unique_ptr<HubDriver> m_driver;
 
-    void launch(const QJsonObject& configuration)
+    // True when the launch put the hub on screen.
+    bool launch(const QJsonObject& configuration)
     {
         m_harness->answerConfiguration(configuration);
         m_harness->launch();
-        QVERIFY(m_driver->hub() != nullptr);
+        return m_driver->hub() != nullptr;
     }
     NavigationBar* navigationBar() const { return m_driver->hub()->navigationController()->navigationBar(); }
 
@@ -92,7 +94,7 @@ private slots:
         QFETCH(QJsonObject, configuration);
         QFETCH(QString, navigationTitle);
         configuration.insert("AppWallTip", "完成任务领金币");
-        launch(configuration);
+        QVERIFY(launch(configuration));
         AdWallViewController* hub = m_driver->hub();
         QCOMPARE(hub->tabBarItem().title, QStringLiteral("任务"));
         QCOMPARE(hub->tabBarItem().imageName, QStringLiteral("tab1.png"));
@@ -135,7 +137,7 @@ private slots:
         QJsonObject configuration = HubConfig::onlyEnabled(enabled);
         if (sortType.isValid())
             configuration.insert("SortType", sortType.toString());
-        launch(configuration);
+        QVERIFY(launch(configuration));
         QCOMPARE(m_driver->titles(), builtInNames(listed));
     }
 
@@ -156,7 +158,7 @@ private slots:
         QFETCH(bool, listed);
         QJsonObject configuration = HubConfig::onlyEnabled({1, 2});
         configuration.insert("DomenDisable", disable);
-        launch(configuration);
+        QVERIFY(launch(configuration));
         QCOMPARE(m_driver->titles(), builtInNames(listed ? QList<int>{1, 2} : QList<int>{1}));
     }
 
@@ -167,7 +169,7 @@ private slots:
                                       ScriptedAnswer::json(pointAnswer("50", "0",
                                                                        {pointItem("<b>我的有米</b>", "70"),
                                                                         pointItem("有米", "30"), pointItem("多盟", "20")})));
-        launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), {{"YoumiName", "<b>我的有米</b>"}, {"DomenName", ""}}}));
+        QVERIFY(launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), {{"YoumiName", "<b>我的有米</b>"}, {"DomenName", ""}}})));
         QCOMPARE(m_driver->titles(), (QStringList{"<b>我的有米</b>", "多盟"}));
         QCOMPARE(m_driver->cellAt(0)->textLabel()->textFormat(), Qt::PlainText);
         QTRY_COMPARE(m_driver->headerText(), QStringLiteral("50金币"));
@@ -178,7 +180,7 @@ private slots:
     {
         m_harness->server().setAnswer(
             "queryPointInfo", ScriptedAnswer::json(pointAnswer("125", "0", {pointItem("多盟", "-5"), pointItem("巨掌", "130")})));
-        launch(HubConfig::merged({HubConfig::onlyEnabled({2, 7, 23}), {{"PointUnit", "积分"}}}));
+        QVERIFY(launch(HubConfig::merged({HubConfig::onlyEnabled({2, 7, 23}), {{"PointUnit", "积分"}}})));
         QTRY_COMPARE(m_driver->headerText(), QStringLiteral("125积分"));
         QCOMPARE(m_driver->details(), (QStringList{"合计：-5", "合计：0", "合计：130"}));
         TableViewCell* cell = m_driver->cellAt(0);
@@ -194,9 +196,9 @@ private slots:
     {
         m_harness->server().setAnswer("queryPointInfo",
                                       ScriptedAnswer::json(pointAnswer("999", "0", {pointItem("多盟", "20")})));
-        launch(HubConfig::onlyEnabled({2}));
+        QVERIFY(launch(HubConfig::onlyEnabled({2})));
         QVERIFY(m_harness->server().waitForRequestCount("queryPointInfo", 1, 3000));
-        QTRY_COMPARE(m_harness->app()->doMenUserPoint(), 20u);
+        QTRY_COMPARE(m_harness->app()->ledger().balance(Network::Domen), 20u);
         QCOMPARE(m_driver->headerText(), QStringLiteral("0金币"));
         QCOMPARE(m_driver->details(), QStringList{"合计：0"});
     }
@@ -204,7 +206,7 @@ private slots:
     void hiddenBalances()
     {
         m_harness->server().setAnswer("queryPointInfo", ScriptedAnswer::json(pointAnswer("20", "0", {pointItem("多盟", "20")})));
-        launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), {{"isHidePoint", "1"}}}));
+        QVERIFY(launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), {{"isHidePoint", "1"}}})));
         QTRY_COMPARE(m_driver->headerText(), QStringLiteral("20金币"));
         QCOMPARE(m_driver->titles(), builtInNames({1, 2}));
         QCOMPARE(m_driver->details(), (QStringList{"", ""}));
@@ -216,7 +218,7 @@ private slots:
         // The login answer comes late, but well within the time-out, even on a loaded machine.
         m_harness->settings().requestTimeoutSeconds = 3.0;
         m_harness->answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")).withDelay(150));
-        launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), kDeviceLogin}));
+        QVERIFY(launch(HubConfig::merged({HubConfig::onlyEnabled({1, 2}), kDeviceLogin})));
         QCOMPARE(m_driver->headerText(), QStringLiteral("查询失败"));
         QVERIFY(m_driver->table()->isHidden());
         QCOMPARE(m_harness->server().requestCount("queryPointInfo"), 0);
@@ -238,7 +240,7 @@ private slots:
         QFETCH(bool, online);
         m_harness->settings().pointQueryMinIntervalMs = 0;
         m_harness->answerLogin(ScriptedAnswer::neverAnswer());
-        launch(online ? QJsonObject{} : kDeviceLogin);
+        QVERIFY(launch(online ? QJsonObject{} : kDeviceLogin));
         if (online)
             QVERIFY(m_harness->server().waitForRequestCount("queryPointInfo", 1, 3000));
         const int before = m_harness->server().requestCount("queryPointInfo");
@@ -248,7 +250,7 @@ private slots:
             QVERIFY(m_harness->server().waitForRequestCount("queryPointInfo", before + 1, 3000));
             QCOMPARE(m_driver->headerText(), QStringLiteral("0金币"));
         } else {
-            QTest::qWait(200);
+            TestWait::quietPeriod(200);
             QCOMPARE(m_harness->server().requestCount("queryPointInfo"), 0);
             QCOMPARE(m_driver->headerText(), QStringLiteral("查询失败"));
             QVERIFY(m_driver->table()->isHidden());
@@ -260,7 +262,7 @@ private slots:
         const QString base = m_harness->server().baseUrl() + "/app";
         m_harness->server().servePage("/app/about.php", "<html><body>帮助</body></html>");
         m_harness->answerLogin(ScriptedAnswer::neverAnswer());
-        launch(HubConfig::merged({kDeviceLogin, {{"ServerUrl", base}}}));
+        QVERIFY(launch(HubConfig::merged({kDeviceLogin, {{"ServerUrl", base}}})));
         auto* tabs = qobject_cast<TabBarController*>(m_harness->window()->rootViewController());
         QVERIFY(tabs != nullptr);
         NavigationController* navigation = m_driver->hub()->navigationController();
@@ -304,8 +306,8 @@ private slots:
     void tapOpensTheWallOfTheRow()
     {
         QFETCH(int, network);
-        launch(HubConfig::merged({HubConfig::onlyEnabled({1, 23}), HubConfig::key(1, "k0|k1"),
-                                  HubConfig::key(23, "k0"), {{"Separated", "|"}}}));
+        QVERIFY(launch(HubConfig::merged({HubConfig::onlyEnabled({1, 23}), HubConfig::key(1, "k0|k1"),
+                                          HubConfig::key(23, "k0"), {{"Separated", "|"}}})));
         m_driver->tapNetwork(network);
         QTRY_VERIFY(m_driver->visibleWall() != nullptr);
         QCOMPARE(m_driver->visibleWall()->network(), network);

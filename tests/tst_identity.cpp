@@ -1,10 +1,12 @@
 // The device identifier, the user key, the device facts the report needs and the keychain helpers.
 #include "General/AppCore.h"
+#include "General/DeviceIntegrity.h"
 #include "General/DeviceReport.h"
 #include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 #include "Platform/System/DeviceFacts.h"
 #include "Platform/System/Keychain.h"
+#include "Platform/System/Reachability.h"
 #include "Platform/System/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
@@ -18,6 +20,21 @@ bool isIdentifier(const QString& text)
 {
     return QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(text).hasMatch();
 }
+
+// A core whose offer-wall library hands out these identifiers.
+class CoreWithWallIdentifiers : public AppCore
+{
+public:
+    CoreWithWallIdentifiers(const AppSettings& settings, const OfferWallDeviceIdentifiers& identifiers)
+        : AppCore(settings)
+        , m_identifiers(identifiers)
+    {
+    }
+    OfferWallDeviceIdentifiers offerWallDeviceIdentifiers() const override { return m_identifiers; }
+
+private:
+    OfferWallDeviceIdentifiers m_identifiers;
+};
 } // namespace
 
 class TestIdentity : public QObject
@@ -49,6 +66,8 @@ private slots:
     {
         m_core.reset();
         DeviceFacts::resetForTesting();
+        DeviceIntegrity::setVerdictForTesting(std::nullopt);
+        Reachability::resetForTesting();
     }
 
     void identifierIsMadeOnceAndKept()
@@ -217,6 +236,32 @@ private slots:
             "\\[Integrity:\\]1\\[NetType:\\]Wifi\\[SSID:\\]\\(null\\)\\[BSSID:\\]\\(null\\)"
             "\\[Version:\\][A-Z][a-z]{2} [ 1-3][0-9] \\d{4} \\d{2}:\\d{2}:\\d{2}_2\\.3\\.4$"));
         QVERIFY2(pattern.match(report.text()).hasMatch(), qPrintable(report.text()));
+    }
+
+    // The report as the core writes it for the server, every fact with a value of its own: two
+    // values swapped, or one in another's field, cannot pass.
+    void reportCarriesEachFactInItsOwnField()
+    {
+        DeviceFacts::Facts facts = DeviceFacts::systemFacts();
+        facts.deviceName = "desk-7";
+        facts.hardwareModel = "riscv64";
+        facts.systemName = "debian";
+        facts.systemVersion = "12.5";
+        facts.serialNumber = "SN4711";
+        facts.linkLayerAddress = QByteArray::fromHex("00aabb0c0d0e");
+        facts.wifiNetworkInfos = {QVariantMap{{"SSID", "home-net"}, {"BSSID", "a0:b1:c2:d3:e4:f5"}}};
+        DeviceFacts::setFactsForTesting(facts);
+        DeviceIntegrity::setVerdictForTesting(true);
+        Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::ReachableViaWWAN);
+        m_core.reset();
+        m_core = std::make_unique<CoreWithWallIdentifiers>(TestSettings::forServer(QStringLiteral("http://127.0.0.1:9")),
+                                                           OfferWallDeviceIdentifiers{"open-1", "idfa-2", "IDFV-3"});
+
+        QCOMPARE(m_core->deviceReportText(),
+                 "[Name:]desk-7[Model:]riscv64[System:]debian[Version:]12.5[Serial:]SN4711[Mac:]00:AA:BB:0C:0D:0E"
+                 "[OpenID:]open-1[IDFA:]idfa-2[IDFV:]IDFV-3[Integrity:]1[NetType:]3G[SSID:]home-net"
+                 "[BSSID:]a0:b1:c2:d3:e4:f5[Version:]"
+                     + DeviceReport::buildField("2.3.4"));
     }
 };
 

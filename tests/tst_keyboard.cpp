@@ -3,6 +3,7 @@
 #include "Platform/UI/KeyboardNotifier.h"
 
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -129,7 +130,7 @@ void TestKeyboard::anotherInputGivesNewShowWithoutHide()
     m_line->setFocus();
     m_text->setFocus();
     m_line->setFocus();
-    QTest::qWait(20);
+    TestWait::quietPeriod(20);
     QCOMPARE(m_events, (QStringList{QStringLiteral("willShow"), QStringLiteral("didShow"), QStringLiteral("willShow"),
                                     QStringLiteral("didShow"), QStringLiteral("willShow"), QStringLiteral("didShow")}));
 }
@@ -177,7 +178,7 @@ void TestKeyboard::hopThroughButtonToInputGivesNoHide()
     // Focus leaves the inputs and reaches the next one before the event loop runs again.
     m_button->setFocus();
     m_text->setFocus();
-    QTest::qWait(20);
+    TestWait::quietPeriod(20);
     QCOMPARE(m_events, (QStringList{QStringLiteral("willShow"), QStringLiteral("didShow")}));
 }
 

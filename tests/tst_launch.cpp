@@ -1,7 +1,6 @@
 // The launch in its three modes, the shell's life cycle, remote notifications and the modal
 // helpers.
 #include "General/DeviceIntegrity.h"
-#include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 #include "Platform/System/DeviceFacts.h"
 #include "Platform/System/Keychain.h"
@@ -10,10 +9,12 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
+#include "ViewControllers/ModalPresentation.h"
 #include "ViewControllers/UserLoginViewController.h"
 #include "support/AppHarness.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -23,11 +24,6 @@ AlertView* onlyAlert()
 {
     const QList<AlertView*> alerts = AlertView::visibleAlerts();
     return alerts.size() == 1 ? alerts.first() : nullptr;
-}
-
-void settle()
-{
-    QTest::qWait(100);
 }
 } // namespace
 
@@ -56,7 +52,7 @@ private slots:
         QVERIFY(app->window()->isVisible());
         QVERIFY(app->window()->rootViewController() == nullptr);
         QVERIFY(app->adVC() == nullptr);
-        settle();
+        TestWait::quietPeriod(100);
         QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
@@ -87,7 +83,7 @@ private slots:
         QCOMPARE(navigation->rootViewController(), app->adVC());
         QVERIFY(app->window()->findChild<TabBarController*>() == nullptr);
         QVERIFY(app->commonUserInfo()->common_userIsOnlineStatus());
-        settle();
+        TestWait::quietPeriod(100);
         QCOMPARE(m_harness->server().requestCount("queryAppInfo"), 0);
         QCOMPARE(m_harness->server().requestCount("queryUserInfo") + m_harness->server().requestCount("userLogin"), 0);
         QVERIFY(app->window()->rootViewController()->presentedViewController() == nullptr);
@@ -170,7 +166,7 @@ private slots:
         QCOMPARE(alert->tag(), 1002);
         QCOMPARE(alert->message(), QStringLiteral("该设备存在安全风险，已被限制使用"));
         QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
-        settle();
+        TestWait::quietPeriod(100);
         QCOMPARE(m_harness->server().requestCount("queryUserInfo"), 0);
         QVERIFY(m_harness->terminations().isEmpty());
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
@@ -196,8 +192,7 @@ private slots:
     {
         m_harness->answerConfiguration({});
         m_harness->launch();
-        settle();
-        QVERIFY(m_harness->app()->strDeviceToken().has_value());
+        QTRY_VERIFY(m_harness->app()->strDeviceToken().has_value());
         QCOMPARE(m_harness->app()->strDeviceToken().value(), QString(""));
         QVERIFY(m_harness->app()->hasDeviceTokenAnswer());
         QVERIFY(!UserDefaults::standardUserDefaults().hasKey("token"));
@@ -274,20 +269,20 @@ private slots:
         m_harness->launch();
         ViewController* root = m_harness->window()->rootViewController();
         auto* first = new ViewController();
-        GlobalClass::doModalSuperVC(nullptr, first, false); // no presenter: nothing
+        ModalPresentation::doModalSuperVC(nullptr, first, false); // no presenter: nothing
         QVERIFY(first->presentingViewController() == nullptr);
-        GlobalClass::doModalSuperVC(root, first, false);
+        ModalPresentation::doModalSuperVC(root, first, false);
         QCOMPARE(root->presentedViewController(), first);
-        GlobalClass::dissModalSuperVC(root, nullptr, false);
+        ModalPresentation::dissModalSuperVC(root, nullptr, false);
         QVERIFY(root->presentedViewController() == nullptr);
 
         auto* second = new ViewController();
         auto* navigation = new NavigationController(second);
-        GlobalClass::doModalSuperVC(root, navigation, false);
-        GlobalClass::dissModalSuperVC(nullptr, second, false); // the screen closes its own presentation
+        ModalPresentation::doModalSuperVC(root, navigation, false);
+        ModalPresentation::dissModalSuperVC(nullptr, second, false); // the screen closes its own presentation
         QVERIFY(root->presentedViewController() == nullptr);
-        GlobalClass::dissModalSuperVC(root, nullptr, false); // nothing to close
-        GlobalClass::dissModalSuperVC(nullptr, nullptr, false);
+        ModalPresentation::dissModalSuperVC(root, nullptr, false); // nothing to close
+        ModalPresentation::dissModalSuperVC(nullptr, nullptr, false);
     }
 };
 

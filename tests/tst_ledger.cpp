@@ -3,9 +3,11 @@
 #include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 #include "General/MonotonicClock.h"
+#include "General/NetworkTable.h"
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,15 +53,14 @@ private:
     std::unique_ptr<RecordingCore> m_core;
     qint64 m_now = 1000000;
 
-    // Sends one point query and waits for its answer to be handled.
-    void queryAndWait(const QJsonObject& answer)
+    // Sends one point query, answered with this; true once the server has received it.
+    bool sendQuery(const QJsonObject& answer)
     {
         m_server->setAnswer("queryPointInfo", ScriptedAnswer::json(answer));
         const int before = m_server->requestCount("queryPointInfo");
         m_now += 10000;
         m_core->startAsynchronousQueryPointInfo();
-        QVERIFY(m_server->waitForRequestCount("queryPointInfo", before + 1, 3000));
-        QTest::qWait(50); // the completion runs on this thread's event loop
+        return m_server->waitForRequestCount("queryPointInfo", before + 1, 3000);
     }
 
 private slots:
@@ -100,22 +101,43 @@ private slots:
         QFETCH(Balances, balances);
         QFETCH(qint64, spent);
         for (const auto& [index, value] : balances) {
-            m_core->setBalance(index, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+            m_core->ledger().setBalance(index, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
         }
-        m_core->setSpendUserPoint(static_cast<std::uint32_t>(static_cast<std::int32_t>(spent)));
+        m_core->ledger().setSpendUserPoint(static_cast<std::uint32_t>(static_cast<std::int32_t>(spent)));
         QTEST(static_cast<uint>(AppCore::currentUserPoint()), "total");
+    }
+
+    // A cash-out's points join the spent count as the total reads it: signed and never wrapped,
+    // or a huge count would turn negative and hand the user a fortune.
+    void spentPointsAddWithoutWrapping_data()
+    {
+        QTest::addColumn<qint64>("spent");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<qint64>("after");
+        QTest::newRow("plain") << qint64(100) << 50 << qint64(150);
+        QTest::newRow("a negative count is read as negative") << qint64(-5) << 10 << qint64(5);
+        QTest::newRow("saturates") << qint64(2147483600) << 100 << qint64(2147483647);
+    }
+
+    void spentPointsAddWithoutWrapping()
+    {
+        QFETCH(qint64, spent);
+        QFETCH(int, points);
+        m_core->ledger().setSpendUserPoint(static_cast<std::uint32_t>(static_cast<std::int32_t>(spent)));
+        m_core->ledger().addSpentPoints(points);
+        QTEST(qint64(static_cast<std::int32_t>(m_core->ledger().spendUserPoint())), "after");
     }
 
     void namedBalancesFollowTheNetworkTable()
     {
-        m_core->setWapsUserpoint(7);
-        m_core->setJuZhangUserPoint(23);
-        m_core->setYouMiUserPoint(1);
-        QCOMPARE(m_core->balance(7), 7u);
-        QCOMPARE(m_core->balance(23), 23u);
-        QCOMPARE(m_core->youMiUserPoint(), 1u);
-        QCOMPARE(m_core->balance(0), 0u);
-        QCOMPARE(m_core->balance(24), 0u);
+        m_core->ledger().setBalance(Network::Waps, 7);
+        m_core->ledger().setBalance(Network::Juzhang, 23);
+        m_core->ledger().setBalance(Network::Youmi, 1);
+        QCOMPARE(m_core->ledger().balance(7), 7u);
+        QCOMPARE(m_core->ledger().balance(23), 23u);
+        QCOMPARE(m_core->ledger().balance(Network::Youmi), 1u);
+        QCOMPARE(m_core->ledger().balance(0), 0u);
+        QCOMPARE(m_core->ledger().balance(24), 0u);
     }
 
     void queryIsThrottledOnAMonotonicClock()
@@ -125,7 +147,7 @@ private slots:
         m_now += 5900;
         m_core->startAsynchronousQueryPointInfo();
         QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 2000));
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(m_server->requestCount("queryPointInfo"), 1);
         m_now += 100; // 6.0 s after the first
         m_core->startAsynchronousQueryPointInfo();
@@ -136,7 +158,7 @@ private slots:
     {
         g_isUnKeepPoint = true;
         m_core->commonUserInfo()->setCommon_userInfoUserId("u42");
-        queryAndWait(pointAnswer("0", "0", {}));
+        QVERIFY(sendQuery(pointAnswer("0", "0", {})));
         const RecordedRequest request = m_server->requests("queryPointInfo").last();
         QCOMPARE(request.fields.keys(), (QStringList{"pappId", "psingKey", "puserId", "puserKey"}));
         QCOMPARE(request.fields.value("puserId"), QStringLiteral("u42"));
@@ -145,7 +167,7 @@ private slots:
 
     void queryWithoutUserSendsEmptyFields()
     {
-        queryAndWait(pointAnswer("0", "0", {}));
+        QVERIFY(sendQuery(pointAnswer("0", "0", {})));
         const RecordedRequest request = m_server->requests("queryPointInfo").last();
         QCOMPARE(request.fields.value("puserId"), QString(""));
         QCOMPARE(request.fields.value("puserKey"), QString(""));
@@ -153,7 +175,7 @@ private slots:
 
     void answerMergesBalances()
     {
-        m_core->setBalance(3, 77);
+        m_core->ledger().setBalance(3, 77);
         applyAnswer(pointAnswer("180", "20",
                                  {QJsonObject{{"AdType", "有米"}, {"AdPoint", "100"}},
                                   QJsonObject{{"AdType", "万普世纪"}, {"AdPoint", 40}},
@@ -163,11 +185,11 @@ private slots:
                                   QJsonObject{{"AdType", "多盟"}}, // no points: 0
                                   QJsonObject{{"AdType", "有米精选"}, {"AdPoint", "9"}},
                                   QJsonObject{{"AdType", " 有米"}, {"AdPoint", "9"}}, "not a record"}));
-        QCOMPARE(m_core->balance(1), 100u);
-        QCOMPARE(m_core->balance(7), 60u);
-        QCOMPARE(m_core->balance(2), 0u);
-        QCOMPARE(m_core->balance(3), 77u); // not named: kept
-        QCOMPARE(m_core->spendUserPoint(), 20u);
+        QCOMPARE(m_core->ledger().balance(1), 100u);
+        QCOMPARE(m_core->ledger().balance(7), 60u);
+        QCOMPARE(m_core->ledger().balance(2), 0u);
+        QCOMPARE(m_core->ledger().balance(3), 77u); // not named: kept
+        QCOMPARE(m_core->ledger().spendUserPoint(), 20u);
         QCOMPARE(AppCore::currentUserPoint(), 217u);
         QCOMPARE(m_core->hubRedraws, 0); // server net 160 differs from the local 217
     }
@@ -194,10 +216,10 @@ private slots:
     // The answer of a real request is merged when it arrives.
     void answerOfARealQueryIsMerged()
     {
-        queryAndWait(pointAnswer("150", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}}));
+        QVERIFY(sendQuery(pointAnswer("150", "50", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "150"}}})));
         QTRY_COMPARE(m_core->hubRedraws, 1);
-        QCOMPARE(m_core->balance(1), 150u);
-        QCOMPARE(m_core->spendUserPoint(), 50u);
+        QCOMPARE(m_core->ledger().balance(1), 150u);
+        QCOMPARE(m_core->ledger().spendUserPoint(), 50u);
     }
 
     void malformedAnswersChangeNothing_data()
@@ -216,27 +238,27 @@ private slots:
     void malformedAnswersChangeNothing()
     {
         QFETCH(QByteArray, body);
-        m_core->setBalance(1, 40);
-        m_core->setSpendUserPoint(5);
+        m_core->ledger().setBalance(1, 40);
+        m_core->ledger().setSpendUserPoint(5);
         m_core->applyPointAnswer(body);
-        QCOMPARE(m_core->balance(1), 40u);
-        QCOMPARE(m_core->spendUserPoint(), 5u);
+        QCOMPARE(m_core->ledger().balance(1), 40u);
+        QCOMPARE(m_core->ledger().spendUserPoint(), 5u);
         QCOMPARE(m_core->hubRedraws, 0);
     }
 
     void pointInfoNotAListKeepsTheBalances()
     {
-        m_core->setBalance(1, 40);
+        m_core->ledger().setBalance(1, 40);
         m_core->applyPointAnswer(R"({"status":"1","item":[{"SpendPoint":"5","PointInfo":{"AdType":"有米","AdPoint":"9"}}]})");
-        QCOMPARE(m_core->balance(1), 40u);
-        QCOMPARE(m_core->spendUserPoint(), 5u);
+        QCOMPARE(m_core->ledger().balance(1), 40u);
+        QCOMPARE(m_core->ledger().spendUserPoint(), 5u);
     }
 
     void negativePointsAreKeptAsSigned()
     {
         applyAnswer(pointAnswer("0", "0", {QJsonObject{{"AdType", "有米"}, {"AdPoint", "-5"}}}));
-        QCOMPARE(m_core->balance(1), 4294967291u);
-        QCOMPARE(static_cast<std::int32_t>(m_core->balance(1)), -5);
+        QCOMPARE(m_core->ledger().balance(1), 4294967291u);
+        QCOMPARE(static_cast<std::int32_t>(m_core->ledger().balance(1)), -5);
     }
 
     void failedQueryKeepsTheStamp()
@@ -246,7 +268,7 @@ private slots:
         QVERIFY(m_server->waitForRequestCount("queryPointInfo", 1, 3000));
         m_now += 3000;
         m_core->startAsynchronousQueryPointInfo();
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(m_server->requestCount("queryPointInfo"), 1);
     }
 };

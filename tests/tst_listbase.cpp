@@ -9,6 +9,7 @@
 
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -183,29 +184,27 @@ void TestListBase::pullCycleFromMouseDrag()
 
     QElapsedTimer clock;
     m_list->clock = &clock;
+    clock.start(); // before the release, so that the pause cannot start before the clock
     release(QPoint(160, 300));
-    clock.start();
     QCOMPARE(header->statusText(), QStringLiteral("正在刷新..."));
     QVERIFY(!m_list->isReloading()); // not before the pause
     QCOMPARE(m_list->currentPage(), 0);
 
-    // A second pull while the header is loading triggers nothing.
-    QTest::qWait(100);
+    // A second pull while the header is loading triggers nothing: one reload, and only once the
+    // pause since the first release is over (the reload's own time, however late the test
+    // looks).
     drag(QPoint(160, 50), 250);
     release(QPoint(160, 300));
-    QTest::qWait(250);
-    if (clock.elapsed() < BaseListViewController::kReloadDelayMs - 30)
-        QVERIFY(m_list->reloadsAt.isEmpty());
-
     QTRY_COMPARE(m_list->reloadsAt.size(), 1);
-    QVERIFY2(m_list->reloadsAt.first() >= 470, qPrintable(QString::number(m_list->reloadsAt.first())));
+    QVERIFY2(m_list->reloadsAt.first() >= BaseListViewController::kReloadDelayMs - 10,
+             qPrintable(QString::number(m_list->reloadsAt.first())));
     QVERIFY(m_list->isReloading());
     QCOMPARE(m_list->currentPage(), 1);
 
     // Pulling during the reload starts nothing either.
     drag(QPoint(160, 50), 250);
     release(QPoint(160, 300));
-    QTest::qWait(700);
+    TestWait::quietPeriod(700);
     QCOMPARE(m_list->reloadsAt.size(), 1);
     QCOMPARE(header->statusText(), QStringLiteral("正在刷新..."));
 
@@ -237,7 +236,7 @@ void TestListBase::startFromCodeReloadsAfterDelay()
 
     m_list->stopEGOReloading();
     QCOMPARE(m_list->refreshHeaderView()->statusText(), QStringLiteral("下拉刷新..."));
-    QTest::qWait(600);
+    TestWait::quietPeriod(600);
     QCOMPARE(m_list->reloadsAt.size(), 1);
 }
 
@@ -250,7 +249,7 @@ void TestListBase::delayedReloadGoesWithScreen()
     list->startEGOReloading();
     QCOMPARE(list->refreshHeaderView()->state(), PullToRefreshHeader::State::Loading);
     delete list;
-    QTest::qWait(700);
+    TestWait::quietPeriod(700);
     QCOMPARE(reloads, 0);
 }
 
@@ -285,7 +284,8 @@ void TestListBase::loadMoreOnlyAtExactBottom()
         table()->setContentOffset(QPointF(0, std::max(0.0, bottom - 100)));
         drag(QPoint(160, 400), -300);
         release(QPoint(160, 100));
-        QTest::qWait(500); // settling
+        // It settles where a list rests: at the bottom, or at the top of a short list.
+        QTRY_COMPARE(table()->contentOffset().y(), std::max(0.0, bottom));
     }
     QCOMPARE(m_list->loadMores, loadsMore ? 1 : 0);
     QCOMPARE(m_list->isMoreLoading(), loadsMore);
@@ -492,7 +492,7 @@ void TestListBase::screenGoneWhileQueuedRequestRunsGetsNoCompletion()
     QVERIFY(server.waitForRequestCount(QStringLiteral("queryTaskList"), 1));
     delete list;
     QVERIFY(request->isCancelled());
-    QTest::qWait(600);
+    TestWait::quietPeriod(600);
     QCOMPARE(completions, 0);
 }
 

@@ -6,8 +6,10 @@
 #include "View/LoadingView.h"
 
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
@@ -159,19 +161,27 @@ void TestLoadingView::tipHidesAfterItsDelay()
     QVERIFY(hud);
     QVERIFY(hud->isVisible());
 
-    QSignalSpy hidden(hud.data(), &ProgressHud::hudWasHidden);
-    if (delay > 0) {
-        QTest::qWait(int(delay * 1000) / 2);
-        if (clock.elapsed() < qint64(delay * 1000) - 30) {
-            QVERIFY(hud->isVisible());
-            QVERIFY(!hud->isHiding());
-        }
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(hidden.size(), 1, 3000);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= qint64(delay * 1000), qPrintable(QString::number(elapsed)));
+    // When the tip starts to go (its first step of fading, or its end when there was nothing to
+    // fade) and when it is gone, as they happen rather than when the test looks: the tip stays
+    // whole for its delay however busy the machine.
+    qint64 goingFrom = -1;
+    qint64 hiddenAt = -1;
+    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(hud->graphicsEffect());
+    QVERIFY(opacity != nullptr);
+    connect(opacity, &QGraphicsOpacityEffect::opacityChanged, hud, [&] {
+        if (goingFrom < 0 && hud->isHiding())
+            goingFrom = clock.elapsed();
+    });
+    connect(hud, &ProgressHud::hudWasHidden, hud, [&] {
+        hiddenAt = clock.elapsed();
+        if (goingFrom < 0)
+            goingFrom = hiddenAt;
+    });
+
+    QTRY_VERIFY_WITH_TIMEOUT(hiddenAt >= 0, 3000);
+    QVERIFY2(goingFrom >= qint64(delay * 1000), qPrintable(QString::number(goingFrom)));
     // The delay plus a short fade, not a second longer.
-    QVERIFY2(elapsed < qint64(delay * 1000) + 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(hiddenAt < qint64(delay * 1000) + 1000, qPrintable(QString::number(hiddenAt)));
     QTRY_VERIFY(hud.isNull());
 }
 
@@ -313,7 +323,7 @@ void TestLoadingView::busyOverlayWithoutViewNeverRunsWork()
     LoadingView::showLoadingOnView(nullptr, QStringLiteral("加载中"), [ran] { ++*ran; });
     LoadingView::showLoadingOnView(
         nullptr, QStringLiteral("加载中"), [ran] { return ++*ran; }, &receiver, [ran](int) { ++*ran; });
-    QTest::qWait(50);
+    TestWait::quietPeriod(50);
     LoadingView::waitForWorkers();
     QCoreApplication::processEvents();
     QCOMPARE(ran->load(), 0);
@@ -384,9 +394,13 @@ void TestLoadingView::resultOnlyReachesLiveReceiver()
     gate->open();
     QTRY_VERIFY_WITH_TIMEOUT(finished->load(), 3000);
     LoadingView::waitForWorkers();
-    QTest::qWait(50); // let the queued delivery and the hide run
 
-    QCOMPARE(*calls, destroyReceiver ? 0 : 1);
+    if (destroyReceiver) {
+        TestWait::quietPeriod(50); // the queued delivery would have come by now
+        QCOMPARE(*calls, 0);
+    } else {
+        QTRY_COMPARE(*calls, 1);
+    }
     if (!destroyView)
         QTRY_VERIFY(view->findChildren<ProgressHud*>().isEmpty());
     if (!destroyReceiver)

@@ -11,11 +11,14 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHud.h"
 #include "Platform/UI/Window.h"
+#include "View/ReachabilityGate.h"
 #include "support/AppHarness.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -106,7 +109,7 @@ private slots:
         typeAccountAndStart(account, account.isEmpty() ? QString() : kDigest, isRegister);
         if (action.isEmpty()) {
             QVERIFY(m_harness->app()->isNeedUserLogin());
-            QTest::qWait(100);
+            TestWait::quietPeriod(100);
             QCOMPARE(m_harness->server().requestCount(), 0);
             return;
         }
@@ -162,21 +165,20 @@ private slots:
 
         typeAccountAndStart("acct", kDigest, false);
         QVERIFY(m_harness->server().waitForRequestCount("userLogin", 1, 3000));
-        QTest::qWait(100);
 
         ResultInfoClass* user = m_harness->app()->commonUserInfo();
         if (!userId.isEmpty()) {
+            QTRY_VERIFY(user->common_userIsOnlineStatus());
             QCOMPARE(user->common_userInfoUserId(), userId);
-            QVERIFY(user->common_userIsOnlineStatus());
             QCOMPARE(notifications.size(), 1);
             QCOMPARE(notifications.first().first().toBool(), true);
             QVERIFY(m_harness->window()->rootViewController()->presentedViewController() == nullptr);
             return;
         }
+        QTRY_COMPARE(windowTip(m_harness->window()), tip);
         QVERIFY(!user->common_userIsOnlineStatus());
         QCOMPARE(notifications.size(), 0);
         QVERIFY(!ProgressHud::allHUDsForView(m_harness->window()).contains(busy));
-        QCOMPARE(windowTip(m_harness->window()), tip);
     }
 
     void hangingServerGivesTheGeneralTip()
@@ -260,7 +262,7 @@ private slots:
         // A second rejection of the saved login does not stack another login screen.
         m_harness->app()->startAsynchronousQueryPersonInfo(false);
         QVERIFY(m_harness->server().waitForRequestCount("userLogin", 2, 3000));
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(root->presentedViewController(), loginScreen);
         QCOMPARE(loginScreen->presentedViewController(), nullptr);
     }
@@ -313,7 +315,7 @@ private slots:
         m_harness->settings().tokenWaitMaxSteps = 100;
         launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
         QTRY_VERIFY_WITH_TIMEOUT(m_harness->app()->commonUserInfo()->common_userIsOnlineStatus(), 3000);
-        QTest::qWait(300);
+        TestWait::quietPeriod(300);
         QCOMPARE(m_harness->server().requestCount("uploadDeviceInfo"), 0);
         PushRegistry::shared()->deliverToken(QByteArray::fromHex("beef"));
         QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
@@ -321,15 +323,32 @@ private slots:
                  QStringLiteral("beef"));
     }
 
+    // A registration that never answers holds the report for the whole wait, not for ever.
+    void reportGoesAfterTheLastStepWithoutAToken()
+    {
+        PushRegistry::shared()->setFailsRegistration(false);
+        m_harness->settings().tokenWaitStepMs = 50;
+        m_harness->settings().tokenWaitMaxSteps = 4;
+        launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 5000));
+        QVERIFY(!m_harness->app()->hasDeviceTokenAnswer());
+        QCOMPARE(m_harness->server().requests("uploadDeviceInfo").first().fields.value("pdevicetoken"), QString(""));
+    }
+
     void tickIsSkippedWhileAReportIsInFlight()
     {
         m_harness->settings().deviceReportIntervalMs = 100;
+        // The first report is held until the test lets it end, however long that takes; no
+        // attempt times out (and is sent again) meanwhile.
+        m_harness->settings().requestTimeoutSeconds = 30;
+        m_harness->server().queueAnswer("uploadDeviceInfo", ScriptedAnswer::neverAnswer());
         launch(true, ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
-        m_harness->server().setAnswer("uploadDeviceInfo",
-                                      ScriptedAnswer::json(QByteArray(R"({"status":"1"})")).withDelay(450));
         QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 1, 2000));
-        QTest::qWait(350); // three ticks while the first report is under way
+        TestWait::quietPeriod(350); // three ticks while the first report is under way
         QCOMPARE(m_harness->server().requestCount("uploadDeviceInfo"), 1);
+
+        // The first report ends (its connection breaks): the next tick reports again.
+        m_harness->server().releaseHeldRequests();
         QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 2, 2000));
     }
 
@@ -341,10 +360,18 @@ private slots:
         m_harness->app()->startAsynchronousQueryPersonInfo(false); // a second success
         QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", 2, 2000));
         QVERIFY(m_harness->app()->isDeviceReportTimerRunning());
+
+        // The timer goes on reporting, once per interval: a second timer would bring more
+        // reports than one timer has ticks in the time they took. A busy machine only makes
+        // ticks late, never early, so the bound holds under load; a coarse timer may fire 5 %
+        // early, and a report may already be under way when the count starts.
         m_harness->server().clearRecords();
-        QTest::qWait(1000);
-        const int reports = m_harness->server().requestCount("uploadDeviceInfo");
-        QVERIFY2(reports >= 3 && reports <= 6, qPrintable(QString::number(reports))); // ~5 with one timer, ~10 with two
+        QElapsedTimer clock;
+        clock.start();
+        constexpr int kReports = 8;
+        QVERIFY(m_harness->server().waitForRequestCount("uploadDeviceInfo", kReports, 10000));
+        const double oneTimersReports = double(clock.elapsed()) / (0.95 * 200) + 2;
+        QVERIFY2(kReports <= oneTimersReports, qPrintable(QStringLiteral("%1 reports in %2 ms").arg(kReports).arg(clock.elapsed())));
     }
 
     void reachabilityGate_data()
@@ -370,10 +397,10 @@ private slots:
         QWidget view;
         view.resize(320, 480);
         view.show();
-        QCOMPARE(NetWork::isReachableWithShowView(&view), passes);
+        QCOMPARE(ReachabilityGate::isReachableWithShowView(&view), passes);
         QTEST(NetWork::currentNetworkType(), "type");
         QCOMPARE(windowTip(&view), passes ? QString() : QStringLiteral("亲，网络不给力哦！"));
-        QCOMPARE(NetWork::isReachableWithShowView(nullptr), passes);
+        QCOMPARE(ReachabilityGate::isReachableWithShowView(nullptr), passes);
     }
 };
 

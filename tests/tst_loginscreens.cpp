@@ -18,6 +18,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QCryptographicHash>
 #include <QLineEdit>
@@ -253,7 +254,7 @@ private slots:
         QVERIFY(spinners(window()).isEmpty());
         QVERIFY(user->common_userInfoAccount().isEmpty());
         QVERIFY(user->common_userInfoPassword().isEmpty());
-        QTest::qWait(150);
+        TestWait::quietPeriod(150);
         QCOMPARE(loginRequestCount(), 0);
         // The tip goes by itself and the screen takes a correction.
         QTRY_VERIFY_WITH_TIMEOUT(ExchangeStage::tipsOn(shown->view()).isEmpty(), 3000);
@@ -330,7 +331,7 @@ private slots:
             QVERIFY2(field(shown, rows.at(i + 1).toLatin1())->hasFocus(), qPrintable(rows.at(i + 1)));
             QVERIFY(!from->hasFocus());
         }
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QCOMPARE(loginRequestCount(), 0);
         QLineEdit* last = field(shown, rows.last().toLatin1());
         QTest::keyClick(last, Qt::Key_Return);
@@ -493,7 +494,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(spinners(window()).isEmpty(), 3000);
         app()->startAsynchronousQueryPersonInfo(false);
         QVERIFY(server().waitForRequestCount("userLogin", 3));
-        QTest::qWait(150);
+        TestWait::quietPeriod(150);
         QCOMPARE(window()->presentedViewControllers(), QList<ViewController*>{navigation});
         QCOMPARE(modal(), navigation);
         QCOMPARE(navigation->viewControllers(), QList<ViewController*>{login});

@@ -8,7 +8,9 @@
 #include "View/TextFlowView.h"
 
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
+#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
@@ -54,6 +56,58 @@ class KindListener : public QObject, public FilterViewDelegate
 public:
     QList<FilterView*> clicks;
     void clickKindView(FilterView* view) override { clicks << view; }
+};
+
+// Notes each change of a control's background colour with the moment it happened, so that a
+// test knows when the colour changed, not merely when it looked.
+class BackgroundChanges : public QObject
+{
+public:
+    BackgroundChanges(QWidget* control, const QElapsedTimer& clock)
+        : m_control(control)
+        , m_clock(clock)
+        , m_colour(control->palette().color(QPalette::Window))
+    {
+        control->installEventFilter(this);
+    }
+
+    QList<QPair<qint64, QColor>> changes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_control && event->type() == QEvent::PaletteChange) {
+            const QColor colour = m_control->palette().color(QPalette::Window);
+            if (colour != m_colour)
+                changes.append({m_clock.elapsed(), colour});
+            m_colour = colour;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+    const QElapsedTimer& m_clock;
+    QColor m_colour;
+};
+
+// The clock of Qt's animations while it lives: time moves only when the test moves it, so an
+// animation can be looked at half way however busy the machine is.
+class ManualAnimationClock : public QAnimationDriver
+{
+public:
+    ManualAnimationClock() { install(); }
+    ~ManualAnimationClock() override { uninstall(); }
+
+    void advanceTo(qint64 ms)
+    {
+        m_elapsed = ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
 };
 
 } // namespace
@@ -193,11 +247,16 @@ void TestMarquee::keepsMovingOnItsOwn()
     auto* marquee = new TextFlowView(QRect(-50, 40, 420, 20), kTip, &panel);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // About one point every 30 ms, counted from now, when the marquee may already be under way
+    // with a tick due at once (a busy machine holds ticks back; a coarse timer may come 5 %
+    // early): ten points take nine intervals at least.
+    constexpr int kPoints = 10;
+    const qreal start = marquee->xOffset();
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY(marquee->xOffset() <= -5);
-    // About one point every 30 ms.
-    QVERIFY2(clock.elapsed() >= 5 * TextFlowView::kTickMs - 20, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY(marquee->xOffset() <= start - kPoints);
+    QVERIFY2(clock.elapsed() >= (kPoints - 1) * TextFlowView::kTickMs * 95 / 100,
+             qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestMarquee::incomingCopyIsOneLine_data()
@@ -255,24 +314,30 @@ void TestMarquee::touchedControlTurnsGreyThenClears()
     QTest::mousePress(button, Qt::LeftButton);
     QCOMPARE(button->palette().color(QPalette::Window), QColor(236, 236, 236));
     QElapsedTimer clock;
+    const BackgroundChanges watch(button, clock);
+    clock.start(); // before the release, so that the delay cannot start before the clock
     QTest::mouseRelease(button, Qt::LeftButton);
-    clock.start();
-    QTest::qWait(FilterView::kTouchClearMs / 2);
-    // Only provable while the wait itself stayed well short of the delay (a loaded machine).
-    if (clock.elapsed() < FilterView::kTouchClearMs - 20)
-        QCOMPARE(button->palette().color(QPalette::Window), QColor(236, 236, 236));
     QTRY_COMPARE(button->palette().color(QPalette::Window).alpha(), 0);
-    QVERIFY(clock.elapsed() >= FilterView::kTouchClearMs - 10);
+    // Grey all through the delay, then cleared once.
+    QCOMPARE(watch.changes.size(), 1);
+    QCOMPARE(watch.changes.first().second.alpha(), 0);
+    QVERIFY2(watch.changes.first().first >= FilterView::kTouchClearMs - 10,
+             qPrintable(QString::number(watch.changes.first().first)));
 }
 
 void TestMarquee::clearingOutlivesNoControl()
 {
     FilterView panel;
     auto* button = new QPushButton(&panel);
-    panel.touchKindBtnAction(button);
-    panel.touchCancelKindBtnAction(button);
+    auto* sibling = new QPushButton(&panel);
+    for (QPushButton* control : {button, sibling}) {
+        panel.touchKindBtnAction(control);
+        panel.touchCancelKindBtnAction(control);
+    }
     delete button;
-    QTest::qWait(FilterView::kTouchClearMs + 50); // the delayed clear went with the control
+    // The sibling's clear, due just after the gone control's, has come: the gone control's
+    // clear went with it instead of touching freed memory (which the sanitizer build reports).
+    QTRY_COMPARE(sibling->palette().color(QPalette::Window).alpha(), 0);
 }
 
 void TestMarquee::closeSheetSlidesItAwayThenHidesPanel()
@@ -286,17 +351,19 @@ void TestMarquee::closeSheetSlidesItAwayThenHidesPanel()
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
 
-    QElapsedTimer clock;
-    clock.start();
+    ManualAnimationClock clock;
     panel.closeSheetViewBtnAction(nullptr);
-    QTest::qWait(FilterView::kSheetSlideMs / 2);
-    if (clock.elapsed() < FilterView::kSheetSlideMs - 20) {
-        QVERIFY(sheet->y() > 200 && sheet->y() < 350);
-        QVERIFY(panel.isVisible());
-    }
+    QTRY_VERIFY(clock.isRunning()); // the slide starts with the event loop's next turn
+
+    // Half way: the sheet on its way down, the panel still there.
+    clock.advanceTo(FilterView::kSheetSlideMs / 2);
+    QVERIFY2(sheet->y() > 200 && sheet->y() < 350, qPrintable(QString::number(sheet->y())));
+    QVERIFY(panel.isVisible());
+
+    // At the end: moved down by its own height, and the panel goes.
+    clock.advanceTo(FilterView::kSheetSlideMs);
+    QCOMPARE(sheet->y(), 350);
     QTRY_VERIFY(!panel.isVisible());
-    QVERIFY(clock.elapsed() >= FilterView::kSheetSlideMs - 10);
-    QCOMPARE(sheet->y(), 350); // moved down by its own height
 }
 
 void TestMarquee::tapReachesOnlyADelegateThatAnswers_data()

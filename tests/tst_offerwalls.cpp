@@ -35,6 +35,7 @@
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -383,7 +384,9 @@ void TestOfferWalls::setUp(int network, const QStringList& fields)
         ChuKongAd::startWithAppKey(f0);
         ChuKongAd::setUserInfo(kId);
         const ChuKongAdRequest request(f1);
-        ChuKongWallZone::shared()->setLoadFinishedCallback([](ChuKongWallZone*, bool) {});
+        ChuKongWallZone::shared()->setLoadFinishedCallback([hub](ChuKongWallZone*, bool loaded) {
+            hub->note(QStringLiteral("chukong loaded %1").arg(loaded));
+        });
         ChuKongWallZone::shared()->loadWithRequest(request);
         break;
     }
@@ -471,7 +474,8 @@ void TestOfferWalls::open(int network)
         hub->limei->loadAdWall();
         break;
     case 4:
-        hub->dianruHost = new ViewController;
+        // Owned by the hub as the real hub owns it: only a library that is ready presents it.
+        hub->dianruHost = new ViewController(hub);
         hub->dianruHostView = new QWidget(hub->dianruHost->view());
         hub->dianruHostView->setGeometry(0, 20, 320, 548);
         DianruAdWall::showAdWall(true, hub->dianruHostView, hub);
@@ -694,7 +698,7 @@ void TestOfferWalls::completingAnOfferCreditsTheServerAndReports()
         QTRY_VERIFY2(m_hub->events().contains(report), qPrintable(m_hub->events().join(QStringLiteral(" | "))));
     }
     // Nothing else reports points: every new event is one of the expected reports.
-    QTest::qWait(20);
+    TestWait::quietPeriod(20);
     const QStringList after = m_hub->events().mid(before.size());
     for (const QString& event : after) {
         QVERIFY2(reports.contains(event), qPrintable(event));
@@ -747,7 +751,7 @@ void TestOfferWalls::refusedCreditReportsNothing()
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(visibleWall()->statusText(), QStringLiteral("提交失败，请稍后再试"));
     QVERIFY(button->isEnabled());
-    QTest::qWait(20);
+    TestWait::quietPeriod(20);
     QVERIFY(m_hub->events().isEmpty());
 }
 
@@ -841,7 +845,8 @@ void TestOfferWalls::unconfiguredLibraries()
         AipudlPowerWall::showFromViewController(m_hub, empty, empty, empty, kId, false);
         break;
     case 12:
-        QTest::qWait(10); // a load with an empty placement finishes without a wall
+        // A load with an empty placement finishes without a wall.
+        QTRY_VERIFY(!setUpWithEmptyFields || m_hub->events().contains(QStringLiteral("chukong loaded 0")));
         ChuKongWallZone::shared()->showWithScale(0.9);
         break;
     case 14:
@@ -862,7 +867,7 @@ void TestOfferWalls::unconfiguredLibraries()
         }
     }
     if (!outcome.contains(QStringLiteral("wall"))) {
-        QTest::qWait(20);
+        TestWait::quietPeriod(20);
         QVERIFY(!visibleWall());
     }
 }

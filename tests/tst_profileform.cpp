@@ -12,6 +12,7 @@
 #include "support/ExchangeStage.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -107,7 +108,7 @@ private:
     // Whatever a tap would have sent has had time to arrive.
     int requestsAfterAWhile() const
     {
-        QTest::qWait(150);
+        TestWait::quietPeriod(150);
         return server().requestCount(kAction);
     }
 
@@ -158,7 +159,7 @@ private slots:
         }
         QVERIFY(!form->view()->findChild<QLabel*>("tipLabel")->isVisible());
         // No keyboard: nothing in the form takes the focus, now or once it has settled.
-        QTest::qWait(100);
+        TestWait::quietPeriod(100);
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(!focused || !form->view()->isAncestorOf(focused));
         QTest::keyClick(field(form, 2), Qt::Key_Return);
@@ -342,7 +343,7 @@ private slots:
         submit();
         QTRY_COMPARE(tips(form), QStringList{"账号信息修改成功"});
 
-        app()->setBalance(1, 5000);
+        app()->ledger().setBalance(1, 5000);
         m_stage->selectTab(1);
         PayInfoViewController* cashOut = m_stage->openForm(0, 1);
         QVERIFY(cashOut != nullptr);

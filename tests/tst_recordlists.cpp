@@ -14,6 +14,7 @@
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -360,7 +361,7 @@ private slots:
         QTRY_VERIFY(list.isNull());
         QWidget* userTab = userNavigation()->topViewController()->view();
         // Past the answer's arrival: nothing may show up anywhere.
-        QTest::qWait(700);
+        TestWait::quietPeriod(700);
         QCOMPARE(ExchangeStage::tipsOn(userTab), QStringList());
         QCOMPARE(ExchangeStage::tipsOn(m_harness->window()), QStringList());
         QCOMPARE(server().requestCount(actionOf(Kind::Exchange)), 1);

@@ -1,9 +1,12 @@
 // The shared record type: its initializers from server records and the user merge.
+#include "General/DecimalValue.h"
 #include "General/IntegerValue.h"
 #include "General/ResultInfoClass.h"
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
+
+#include <limits>
 
 namespace {
 QJsonObject object(const char* json)
@@ -133,6 +136,30 @@ private slots:
     {
         QFETCH(QJsonValue, value);
         QTEST(static_cast<int>(IntegerValue::ofJson(value)), "expected");
+    }
+
+    void lenientDecimals_data()
+    {
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("fraction") << "2.5" << 2.5;
+        QTest::newRow("blanks and text after") << " 12abc" << 12.0;
+        QTest::newRow("point first") << "-.5" << -0.5;
+        QTest::newRow("plus sign") << "+7e1" << 70.0;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("too large") << "1e400" << infinity;
+        QTest::newRow("too large negative") << "-1e400" << -infinity;
+        QTest::newRow("two signs") << "+-5" << 0.0;
+        QTest::newRow("infinity is no number") << "inf" << 0.0;
+        QTest::newRow("not-a-number is no number") << "-nan" << 0.0;
+        QTest::newRow("hexadecimal") << "0x10" << 0.0;
+    }
+
+    void lenientDecimals()
+    {
+        QFETCH(QString, text);
+        QTEST(DecimalValue::ofText(text), "expected");
     }
 };
 

@@ -138,6 +138,20 @@ private slots:
         QTEST(NetWork::addressForAction(base, QStringLiteral("queryPointInfo")), "address");
     }
 
+    // Every request asks the application core for the base URL as it is then; once the core has
+    // gone, requests go to the build's default server again.
+    void baseUrlFollowsTheCoreWhileItLives()
+    {
+        const auto address = [] { return NetWork::queryPointInfoWithPostData({})->url().toString(); };
+        QCOMPARE(address(), m_server->baseUrl() + "/quenbrix.php?act=queryPointInfo");
+        m_core->commonUserInfo()->setCommon_userServerUrl("http://127.0.0.1:9/moved");
+        QCOMPARE(address(), QStringLiteral("http://127.0.0.1:9/moved/quenbrix.php?act=queryPointInfo"));
+        m_core.reset();
+        QCOMPARE(address(), AppSettings::fromBuild().defaultServerUrl + "/quenbrix.php?act=queryPointInfo");
+        QCOMPARE(NetWork::queryPointInfoWithPostData({})->timeOutSeconds(),
+                 AppSettings::fromBuild().requestTimeoutSeconds);
+    }
+
     void signatureFollowsTheConfiguredKey()
     {
         const AppSettings& settings = m_core->settings();

@@ -7,6 +7,7 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include "Platform/UI/KeyboardNotifier.h"
 
@@ -617,7 +618,7 @@ void TestScreens::noFieldIsFocusedUnasked()
     navigation->pushViewController(second, false);
     QVERIFY(QApplication::focusWidget() != second->field);
     navigation->popViewControllerAnimated(false);
-    QTest::qWait(20);
+    TestWait::quietPeriod(20);
     QCOMPARE(shows.size(), 1);
 }
 

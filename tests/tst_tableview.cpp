@@ -6,6 +6,7 @@
 #include "Platform/UI/TableView.h"
 
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -341,7 +342,7 @@ void TestTableView::pullWithMouse()
     QVERIFY(m_header->findChild<QWidget*>(QStringLiteral("refreshSpinner"))->isVisible());
     // While loading the content rests pushed down, the header's bottom part in view.
     QTRY_COMPARE(m_table->contentOffset().y(), -PullToRefreshHeader::kLoadingHeight);
-    QTest::qWait(100);
+    TestWait::quietPeriod(100);
     QCOMPARE(m_table->contentOffset().y(), -PullToRefreshHeader::kLoadingHeight);
     QCOMPARE(m_table->cellForRowAtIndexPath(IndexPath::forRow(0, 0))->y(), int(PullToRefreshHeader::kLoadingHeight));
 

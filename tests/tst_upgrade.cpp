@@ -6,6 +6,7 @@
 #include "support/TestSettings.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 using TestSettings::versionAnswer;
 
@@ -17,18 +18,26 @@ private:
     std::unique_ptr<AppHarness> m_harness;
     UrlOpener::Recorder m_opened;
 
-    // Logs in by device; the version answer is the given one.
+    // Logs in by device; the version answer is the given one. The alert that the answer
+    // brought, null when none came.
     AlertView* loginAndWaitForAlert(const QByteArray& answer)
     {
         m_harness->server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(answer));
+        QList<QPointer<AlertView>> before;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            before.append(alert);
         m_harness->app()->startAsynchronousQueryPersonInfo(false);
-        const int before = m_harness->server().requestCount("queryAppVersionInfo");
-        if (!m_harness->server().waitForRequestCount("queryAppVersionInfo", before + 1, 3000)) {
-            return nullptr;
-        }
-        QTest::qWait(100);
-        const QList<AlertView*> alerts = AlertView::visibleAlerts();
-        return alerts.isEmpty() ? nullptr : alerts.last();
+        AlertView* shown = nullptr;
+        const bool came = QTest::qWaitFor([&] {
+            for (AlertView* alert : AlertView::visibleAlerts()) {
+                if (!before.contains(alert)) {
+                    shown = alert;
+                    return true;
+                }
+            }
+            return false;
+        }, 3000);
+        return came ? shown : nullptr;
     }
 
 private slots:
@@ -43,7 +52,6 @@ private slots:
         m_harness->server().setAnswer("queryAppVersionInfo", ScriptedAnswer::json(QByteArray(R"({"status":"0"})")));
         m_harness->launch();
         QVERIFY(m_harness->server().waitForRequestCount("queryAppVersionInfo", 1, 3000));
-        QTest::qWait(50);
     }
 
     void cleanup()
@@ -89,6 +97,7 @@ private slots:
         QVERIFY(m_opened.opened.isEmpty());
 
         alert = loginAndWaitForAlert(versionAnswer("3.0", " https://example.org/app "));
+        QVERIFY(alert != nullptr);
         QCOMPARE(alert->message(), QStringLiteral("发现新版本是否立即更新?"));
         QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
         QCOMPARE(m_opened.opened, QList<QUrl>{QUrl("https://example.org/app")}); // a secure link stays secure
@@ -113,6 +122,7 @@ private slots:
     {
         m_opened.canOpen = false;
         AlertView* alert = loginAndWaitForAlert(versionAnswer("3.0", "http://h/app", "1"));
+        QVERIFY(alert != nullptr);
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
         QVERIFY(m_opened.opened.isEmpty());
         QVERIFY(m_harness->terminations().isEmpty());
@@ -121,7 +131,14 @@ private slots:
 
     void flagsStayRaisedForLaterOffers()
     {
-        QVERIFY(loginAndWaitForAlert(versionAnswer("2.3.4", "http://h/m.plist", "1", "1")) == nullptr);
+        // The same version offers nothing, yet the answer's flags rise; no alert comes.
+        m_harness->server().setAnswer("queryAppVersionInfo",
+                                      ScriptedAnswer::json(versionAnswer("2.3.4", "http://h/m.plist", "1", "1")));
+        m_harness->app()->startAsynchronousQueryPersonInfo(false);
+        QTRY_VERIFY(m_harness->app()->upgradeCheck().isOnlineInstall());
+        QVERIFY(m_harness->app()->upgradeCheck().isForceNeed());
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+
         AlertView* alert = loginAndWaitForAlert(versionAnswer("3.0", "http://h/m.plist", "0", "0"));
         QVERIFY(alert != nullptr);
         QCOMPARE(alert->tag(), 1000); // still forced

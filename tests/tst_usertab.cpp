@@ -19,6 +19,7 @@
 #include "support/ExchangeStage.h"
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
+#include "support/TestWait.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,7 @@ private:
     // Nothing more reaches the server than it has seen so far.
     int loginsAfterAWhile() const
     {
-        QTest::qWait(200);
+        TestWait::quietPeriod(200);
         return server().requestCount(kLogin);
     }
 

@@ -11,6 +11,7 @@
 
 #include "support/LoopbackAppServer.h"
 #include "support/TestMain.h"
+#include "support/TestWait.h"
 
 #include <QFile>
 #include <QLabel>
@@ -150,7 +151,7 @@ void TestWebPage::showsServerPageWithEscapedAddress()
     const QUrl shown = page->property("url").toUrl();
     screen->setStrTitle(QStringLiteral("联系我们"));
     screen->setStrUrl(server.baseUrl() + QStringLiteral("/contact.php"));
-    QTest::qWait(300);
+    TestWait::quietPeriod(300);
     QCOMPARE(stage.navigation->navigationBar()->titleText(), QStringLiteral("使用帮助"));
     QCOMPARE(page->property("url").toUrl(), shown);
     for (const RecordedRequest& request : server.requests())
@@ -196,7 +197,7 @@ void TestWebPage::moduleThatCannotLoadLeavesAMessage()
     QCOMPARE(message->text(), QStringLiteral("浏览器组件未能加载，无法显示网页。"));
     QVERIFY(WebEngineLoader::errorString().contains(module));
     QCOMPARE(stage.navigation->navigationBar()->titleText(), QStringLiteral("使用帮助"));
-    QTest::qWait(200);
+    TestWait::quietPeriod(200);
     QCOMPARE(server.requests().size(), 0);
 }
 

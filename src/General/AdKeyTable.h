@@ -1,5 +1,7 @@
 #pragma once
 
+#include "General/NetworkTable.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -21,7 +23,7 @@ public:
     // Built from a configuration record; none for an empty record.
     static std::optional<AdKeyTable> fromRecord(const QJsonObject& record);
 
-    // "AdList": the entry of network 1 to 23; null outside.
+    // "AdList": the entry of network 1 to NetworkTable::kCount; null outside.
     const AdKeyEntry* entry(int index) const;
     // "SeparatedStr".
     QString separatedStr() const { return m_separatedStr; }
@@ -32,6 +34,6 @@ public:
     QString keyField(int index, int field) const;
 
 private:
-    std::array<AdKeyEntry, 23> m_adList;
+    std::array<AdKeyEntry, NetworkTable::kCount> m_adList;
     QString m_separatedStr;
 };

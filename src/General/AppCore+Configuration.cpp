@@ -35,9 +35,8 @@ bool isUsableScale(const QString& scale)
     return !scale.isNull() && IntegerValue::ofText(scale) >= 1;
 }
 
-QJsonObject successRecord(const HttpRequest& request)
+QJsonObject successRecord(const QByteArray& data)
 {
-    const QByteArray data = request.responseData();
     if (data.isEmpty() || !ServerAnswer::isSuccess(data)) {
         return {};
     }
@@ -82,15 +81,18 @@ bool AppCore::queryAdKeyEnable(QString* serverUrl)
     }
     const HttpRequestPtr request = NetWork::queryAppStatusWithPostData(app->configurationQueryFields());
     runBlockingLaunchQuery(*request, app->settings());
+    return app->applyFirstAnswer(request->responseData(), serverUrl);
+}
 
-    const QByteArray data = request->responseData();
+bool AppCore::applyFirstAnswer(const QByteArray& data, QString* serverUrl)
+{
     const bool answered = !data.isEmpty() && ServerAnswer::isSuccess(data);
-    const QJsonObject record = successRecord(*request);
+    const QJsonObject record = successRecord(data);
     if (answered && serverUrl != nullptr) {
         const QString url = textOf(record, "ServerUrl");
         *serverUrl = isUsableServerUrl(url) ? url : QString();
     }
-    app->applyFirstConfiguration(record);
+    applyFirstConfiguration(record);
     return isOne(record, "isAvailable");
 }
 
@@ -145,17 +147,22 @@ void AppCore::writeConfigPlistWithDic(const QJsonObject& record)
     }
 }
 
+// The second answer applies no defaults and never touches the server, the signing key or the
+// ad-key table.
+void AppCore::applySecondAnswer(const QByteArray& data)
+{
+    const QJsonObject record = successRecord(data);
+    if (!record.isEmpty()) {
+        applyDisplaySettings(record);
+    }
+}
+
 void AppCore::startSynchronousQueryAppInfo()
 {
     if (currentSeverUrl() != m_settings.defaultServerUrl) {
         const HttpRequestPtr request = NetWork::queryAppInfoWithPostData(configurationQueryFields());
         runBlockingLaunchQuery(*request, m_settings);
-        const QJsonObject record = successRecord(*request);
-        // The second answer applies no defaults and never touches the server, the signing
-        // key or the ad-key table.
-        if (!record.isEmpty()) {
-            applyDisplaySettings(record);
-        }
+        applySecondAnswer(request->responseData());
     }
 
     if (g_isCheckDevice && DeviceIntegrity::deviceIsFlagged()) {

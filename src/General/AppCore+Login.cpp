@@ -13,14 +13,9 @@
 #include "Platform/System/NotificationCenter.h"
 #include "Platform/System/UserDefaults.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 
 namespace {
-const QString kStatusDeviceLimited = QStringLiteral("4");
-const QString kStatusWrongPassword = QStringLiteral("3");
-
 std::optional<QString> presentText(const QString& text)
 {
     return text.isNull() ? std::nullopt : std::optional<QString>(text);
@@ -73,7 +68,7 @@ void AppCore::startAsynchronousQueryPersonInfo(bool isRegister)
                                    && digest == m_savedDigest;
     const HttpCallback loginFinished = [this, usesSavedLogin](HttpRequest* request) {
         queryPersonInfoRequestFinished(request);
-        if (usesSavedLogin && ServerAnswer::status(request->responseData()) == kStatusWrongPassword) {
+        if (usesSavedLogin && ServerAnswer::status(request->responseData()) == LoginStatus::kWrongPassword) {
             presentLoginScreenIfNone();
         }
     };
@@ -108,7 +103,7 @@ void AppCore::queryPersonInfoRequestFinished(HttpRequest* request)
         sendLoginSuccessNotification();
         return;
     }
-    if (status == kStatusDeviceLimited) {
+    if (status == LoginStatus::kDeviceLimited) {
         const QString message = JsonValues::text(JSONParse::jsonParseWithData(data, QStringLiteral("msg")));
         if (!message.isEmpty()) {
             m_strLimitPrompt = message;
@@ -124,7 +119,7 @@ void AppCore::queryPersonInfoRequestFailed(HttpRequest* /*request*/)
 
 void AppCore::sendLoginFailureMsg(const QString& status)
 {
-    if (status == kStatusDeviceLimited) {
+    if (status == LoginStatus::kDeviceLimited) {
         limitUseWithPrompt();
     }
 }
@@ -156,43 +151,26 @@ void AppCore::saveLogin()
 
 // --- Device report -------------------------------------------------------------------------
 
-// Waits on its own thread (in short slices, so that the program can end at any time) until
-// the platform has answered the push registration, then hands the report to the main thread.
+// Looks once a step whether the platform has answered the push registration, and sends the
+// report when it has, or after the last step without an answer. A registration that was
+// answered before the login sends it at once (after the login's own work).
 void AppCore::startTokenWait()
 {
-    const auto answered = m_deviceTokenAnswered;
-    const auto stopping = m_stopping;
-    const int stepMs = m_settings.tokenWaitStepMs;
-    const int maxSteps = m_settings.tokenWaitMaxSteps;
-    QPointer<AppCore> receiver(this);
-
-    QThread* thread = QThread::create([answered, stopping, stepMs, maxSteps, receiver] {
-        if (!answered->load()) {
-            for (int step = 0; step < maxSteps && !stopping->load(); ++step) {
-                for (int slept = 0; slept < stepMs && !stopping->load(); slept += 20) {
-                    QThread::msleep(static_cast<unsigned long>(std::min(20, stepMs - slept)));
-                }
-                if (answered->load()) {
-                    break;
-                }
-            }
-        }
-        if (stopping->load()) {
+    if (hasDeviceTokenAnswer()) {
+        QMetaObject::invokeMethod(this, &AppCore::uploadDeviceInfoOnMainUI, Qt::QueuedConnection);
+        return;
+    }
+    auto* wait = new QTimer(this);
+    wait->setInterval(m_settings.tokenWaitStepMs);
+    connect(wait, &QTimer::timeout, this, [this, wait, stepsLeft = m_settings.tokenWaitMaxSteps]() mutable {
+        if (!hasDeviceTokenAnswer() && --stepsLeft > 0) {
             return;
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [receiver] {
-                if (receiver) {
-                    receiver->uploadDeviceInfoOnMainUI();
-                }
-            },
-            Qt::QueuedConnection);
+        wait->stop();
+        wait->deleteLater();
+        uploadDeviceInfoOnMainUI();
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_tokenWaits.removeAll(nullptr);
-    m_tokenWaits.append(thread);
-    thread->start();
+    wait->start();
 }
 
 void AppCore::uploadDeviceInfoOnMainUI()

@@ -3,8 +3,6 @@
 #include "General/GlobalClass.h"
 #include "General/GlobalFlags.h"
 
-#include <QThread>
-
 namespace {
 AppCore* sharedInstance = nullptr;
 } // namespace
@@ -14,25 +12,15 @@ AppCore::AppCore(const AppSettings& settings, QObject* parent)
     , m_settings(settings)
 {
     sharedInstance = this;
+    NetWork::setServerEndpoint(ServerEndpoint::withLimitsOf(m_settings, [this] { return currentSeverUrl(); }));
 }
 
 AppCore::~AppCore()
 {
-    stopWorkers();
     if (sharedInstance == this) {
         sharedInstance = nullptr;
+        NetWork::setServerEndpoint(std::nullopt);
     }
-}
-
-void AppCore::stopWorkers()
-{
-    m_stopping->store(true);
-    for (const QPointer<QThread>& thread : std::as_const(m_tokenWaits)) {
-        if (thread) {
-            thread->wait();
-        }
-    }
-    m_tokenWaits.clear();
 }
 
 AppCore* AppCore::shared()
@@ -68,12 +56,6 @@ QString AppCore::requestSignature() const
 bool AppCore::checkPointAvailed()
 {
     return g_isAdEnable.load();
-}
-
-void AppCore::setStrDeviceToken(const QString& token)
-{
-    m_strDeviceToken = token;
-    m_deviceTokenAnswered->store(true);
 }
 
 void AppCore::resetProcessStateForTesting()

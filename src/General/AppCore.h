@@ -4,22 +4,18 @@
 #include "General/AppSettings.h"
 #include "General/MonotonicClock.h"
 #include "General/NetWork.h"
+#include "General/PointsLedger.h"
 #include "General/ResultInfoClass.h"
 #include "General/UpgradeCheck.h"
 #include "Platform/System/HttpRequest.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-class QThread;
 class QTimer;
 
 // The identifiers of network 7's library that the device report carries; absent ones are
@@ -30,6 +26,14 @@ struct OfferWallDeviceIdentifiers
     std::optional<QString> idfa;
     std::optional<QString> idfv;
 };
+
+// What a login, registration or device login answers in "status" when it fails (success is "1").
+namespace LoginStatus {
+constexpr QLatin1StringView kDatabaseError("0");
+constexpr QLatin1StringView kAccountExists("2");
+constexpr QLatin1StringView kWrongPassword("3");
+constexpr QLatin1StringView kDeviceLimited("4");
+} // namespace LoginStatus
 
 // The application object's state and its services that need no screen: the current user, the
 // configuration from the app server, the points ledger, the identities and the login requests.
@@ -43,8 +47,6 @@ public:
     ~AppCore() override;
 
     static AppCore* shared();
-    // Ends the threads this object started (the token waits); called before the program ends.
-    void stopWorkers();
     const AppSettings& settings() const { return m_settings; }
 
     // --- Current user ----------------------------------------------------------------------
@@ -59,9 +61,14 @@ public:
     // when it named none or an unusable one) is handed back through serverUrl when the answer
     // was a success.
     static bool queryAdKeyEnable(QString* serverUrl);
+    // What the first query does with its answer's bytes: the configuration, the ad-key table
+    // and the base URL as above. True when the answer says the service is available.
+    bool applyFirstAnswer(const QByteArray& data, QString* serverUrl);
     // The second configuration query (only when a base URL other than the default is
     // configured), then the device-integrity gate, which starts the login or refuses the device.
     void startSynchronousQueryAppInfo();
+    // What the second query does with its answer's bytes: the display settings and flags.
+    void applySecondAnswer(const QByteArray& data);
     // Builds the ad-key table from the first answer's record; nothing for an empty record.
     void writeConfigPlistWithDic(const QJsonObject& record);
     // Field k of network n's key; never null.
@@ -99,7 +106,7 @@ public:
     void queryPersonInfoRequestFailed(HttpRequest* request);
     QString strLimitPrompt() const { return m_strLimitPrompt; }
     // Shown by the application object: the failure tip on the window, or the device-limited
-    // alert for status "4".
+    // alert for LoginStatus::kDeviceLimited.
     virtual void sendLoginFailureMsg(const QString& status);
     virtual void limitUseWithPrompt() {}
 
@@ -124,20 +131,15 @@ public:
 
     // --- Push token ------------------------------------------------------------------------
     // Absent until the platform answers the registration; the token text, or empty text after
-    // a failed registration. Written on the main thread; hasDeviceTokenAnswer() may be read
-    // from any thread.
+    // a failed registration.
     std::optional<QString> strDeviceToken() const { return m_strDeviceToken; }
-    void setStrDeviceToken(const QString& token);
-    bool hasDeviceTokenAnswer() const { return m_deviceTokenAnswered->load(); }
+    void setStrDeviceToken(const QString& token) { m_strDeviceToken = token; }
+    bool hasDeviceTokenAnswer() const { return m_strDeviceToken.has_value(); }
 
     // --- Points ledger ---------------------------------------------------------------------
-    // Balances of networks 1 to 23 and the spent points, each an unsigned 32-bit count that the
-    // server and the libraries write as signed values (a negative one counts as negative).
-    std::uint32_t balance(int networkIndex) const;
-    void setBalance(int networkIndex, std::uint32_t value);
-    std::uint32_t spendUserPoint() const { return m_spendUserPoint; }
-    void setSpendUserPoint(std::uint32_t value) { m_spendUserPoint = value; }
-    // The user's total: the balances minus the spent points, never below 0.
+    PointsLedger& ledger() { return m_ledger; }
+    const PointsLedger& ledger() const { return m_ledger; }
+    // The user's total (the shared instance's ledger); 0 before there is an application object.
     static std::uint32_t currentUserPoint();
     // Asks the server for the balances, at most once per interval (the first time always).
     void startAsynchronousQueryPointInfo();
@@ -145,73 +147,25 @@ public:
     // Merges the server's point answer into the ledger; redraws the hub when they agree.
     void applyPointAnswer(const QByteArray& data);
     void queryPointInfoRequestFailed(HttpRequest* /*request*/) {}
-    void updateSubPointWith(const QJsonObject& item);
     // Redraws the hub after the server's balances agreed with the local total.
     virtual void refreshHubPoint() {}
 
-    std::uint32_t youMiUserPoint() const { return balance(1); }
-    void setYouMiUserPoint(std::uint32_t v) { setBalance(1, v); }
-    std::uint32_t doMenUserPoint() const { return balance(2); }
-    void setDoMenUserPoint(std::uint32_t v) { setBalance(2, v); }
-    std::uint32_t liMeiUserPoint() const { return balance(3); }
-    void setLiMeiUserPoint(std::uint32_t v) { setBalance(3, v); }
-    std::uint32_t dianRuUserPoint() const { return balance(4); }
-    void setDianRuUserPoint(std::uint32_t v) { setBalance(4, v); }
-    std::uint32_t yiJiFenUserPoint() const { return balance(5); }
-    void setYiJiFenUserPoint(std::uint32_t v) { setBalance(5, v); }
-    std::uint32_t aiPudlUserPoint() const { return balance(6); }
-    void setAiPudlUserPoint(std::uint32_t v) { setBalance(6, v); }
-    std::uint32_t wapsUserpoint() const { return balance(7); }
-    void setWapsUserpoint(std::uint32_t v) { setBalance(7, v); }
-    std::uint32_t cocoaUserPoint() const { return balance(8); }
-    void setCocoaUserPoint(std::uint32_t v) { setBalance(8, v); }
-    std::uint32_t jupengUserPoint() const { return balance(9); }
-    void setJupengUserPoint(std::uint32_t v) { setBalance(9, v); }
-    std::uint32_t dianleUserPoint() const { return balance(10); }
-    void setDianleUserPoint(std::uint32_t v) { setBalance(10, v); }
-    std::uint32_t moPanUserPoint() const { return balance(11); }
-    void setMoPanUserPoint(std::uint32_t v) { setBalance(11, v); }
-    std::uint32_t chuKongUserPoint() const { return balance(12); }
-    void setChuKongUserPoint(std::uint32_t v) { setBalance(12, v); }
-    std::uint32_t midiUserPoint() const { return balance(13); }
-    void setMidiUserPoint(std::uint32_t v) { setBalance(13, v); }
-    std::uint32_t anWoUserPoint() const { return balance(14); }
-    void setAnWoUserPoint(std::uint32_t v) { setBalance(14, v); }
-    std::uint32_t aiDesqUserPoint() const { return balance(15); }
-    void setAiDesqUserPoint(std::uint32_t v) { setBalance(15, v); }
-    std::uint32_t xingyunUserPoint() const { return balance(16); }
-    void setXingyunUserPoint(std::uint32_t v) { setBalance(16, v); }
-    std::uint32_t guoMenUserPoint() const { return balance(17); }
-    void setGuoMenUserPoint(std::uint32_t v) { setBalance(17, v); }
-    std::uint32_t zhiMenUserPoint() const { return balance(18); }
-    void setZhiMenUserPoint(std::uint32_t v) { setBalance(18, v); }
-    std::uint32_t quMiUserPoint() const { return balance(19); }
-    void setQuMiUserPoint(std::uint32_t v) { setBalance(19, v); }
-    std::uint32_t yingYanUserPoint() const { return balance(20); }
-    void setYingYanUserPoint(std::uint32_t v) { setBalance(20, v); }
-    std::uint32_t juHeUserPoint() const { return balance(21); }
-    void setJuHeUserPoint(std::uint32_t v) { setBalance(21, v); }
-    std::uint32_t juShaUserPoint() const { return balance(22); }
-    void setJuShaUserPoint(std::uint32_t v) { setBalance(22, v); }
-    std::uint32_t juZhangUserPoint() const { return balance(23); }
-    void setJuZhangUserPoint(std::uint32_t v) { setBalance(23, v); }
-
     // --- Device identifier -----------------------------------------------------------------
     // Made once per device and kept in memory, the user defaults and the keychain, so that it
-    // survives a reinstallation. Never null.
+    // survives a reinstallation. Null only while there is no application object.
     static QString uniqueDeviceIdentifier();
     QString appKey() const { return m_appKey; }
     void setAppKey(const QString& key) { m_appKey = key; }
     // The keychain item of the saved password digest.
     QString savedPasswordItemIdentifier() const { return m_settings.bundleIdentifier + QStringLiteral(".password"); }
 
-    // Forgets every process-wide value (flags, the shared instance's pointer stays); tests.
+    // Tests: lowers the process-wide flags; the shared instance stays as it is.
     static void resetProcessStateForTesting();
 
 protected:
     void setStrLimitPrompt(const QString& text) { m_strLimitPrompt = text; }
     // The saved account and digest (restored at launch, or saved by the last success); a login
-    // that uses them and is rejected with status "3" needs the login screen.
+    // that uses them and is rejected with LoginStatus::kWrongPassword needs the login screen.
     void rememberSavedLogin(const QString& account, const QString& digest);
     // Closes whatever is presented over the window's root screen (the login screens).
     virtual void closePresentedOverRoot() {}
@@ -246,18 +200,13 @@ private:
     QString m_savedDigest;
 
     std::optional<QString> m_strDeviceToken;
-    // Shared with the token-wait threads, which may outlive nothing but read only this.
-    std::shared_ptr<std::atomic_bool> m_deviceTokenAnswered = std::make_shared<std::atomic_bool>(false);
-    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
-    QList<QPointer<QThread>> m_tokenWaits;
 
     bool m_isUploadingDeviceInfo = false;
     QTimer* m_deviceReportTimer = nullptr;
 
     UpgradeCheck m_upgradeCheck;
 
-    std::array<std::uint32_t, 23> m_balances{};
-    std::uint32_t m_spendUserPoint = 0;
+    PointsLedger m_ledger;
     Throttle m_pointQueryThrottle{6000};
 
     QString m_appKey;

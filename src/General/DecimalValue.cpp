@@ -15,15 +15,23 @@ double ofText(QStringView text)
     while (begin < text.size() && text.at(begin).isSpace()) {
         ++begin;
     }
+    bool negative = false;
+    if (begin < text.size() && (text.at(begin) == u'+' || text.at(begin) == u'-')) {
+        negative = text.at(begin) == u'-';
+        ++begin;
+    }
+    // The number proper starts with a digit or the point: the parser below would also take a
+    // second sign, "inf" and "nan", which are no decimal numbers.
+    const char16_t lead = begin < text.size() ? text.at(begin).unicode() : u'\0';
+    if (lead != u'.' && (lead < u'0' || lead > u'9')) {
+        return 0.0;
+    }
     // A number is ASCII; whatever follows the first other character cannot belong to it.
     qsizetype end = begin;
     while (end < text.size() && text.at(end).unicode() < 0x80) {
         ++end;
     }
-    QByteArray ascii = text.sliced(begin, end - begin).toLatin1();
-    if (ascii.startsWith('+')) {
-        ascii.remove(0, 1); // the parser below takes a "-" only
-    }
+    const QByteArray ascii = text.sliced(begin, end - begin).toLatin1();
     double value = 0.0;
     const char* first = ascii.constData();
     const auto [stop, error] = std::from_chars(first, first + ascii.size(), value, std::chars_format::general);
@@ -32,9 +40,11 @@ double ofText(QStringView text)
         // value) below it. Its "C" locale keeps "." the decimal point whatever the user's is.
         static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
         const QByteArray digits(first, stop - first);
-        return strtod_l(digits.constData(), nullptr, cLocale);
+        value = strtod_l(digits.constData(), nullptr, cLocale);
+    } else if (error != std::errc()) {
+        return 0.0;
     }
-    return error == std::errc() ? value : 0.0;
+    return negative ? -value : value;
 }
 
 } // namespace DecimalValue

@@ -6,9 +6,7 @@
 
 #include <optional>
 
-class ViewController;
-
-// Stateless helpers: digests, identities, device facts, keychain items, modal presentation.
+// Stateless helpers: digests, identities, device facts, keychain items.
 class GlobalClass
 {
 public:
@@ -35,10 +33,4 @@ public:
     // Updates the existing item or adds one; false for empty data or when storing failed.
     static bool setItemToKeyChainWithIdentifier(const QString& identifier, const QByteArray& data);
     static bool updateItemInKeyChainWithIdentifier(const QString& identifier, const QByteArray& data);
-
-    // Presents the second screen modally over the first; nothing without a presenting screen.
-    static void doModalSuperVC(ViewController* superVC, ViewController* subVC, bool animated);
-    // Closes what the first screen presents, or, without a first screen, the second screen's
-    // own presentation; nothing when there is nothing to close.
-    static void dissModalSuperVC(ViewController* superVC, ViewController* subVC, bool animated);
 };

@@ -12,9 +12,7 @@ extern std::atomic_bool g_isUnKeepPoint;   // points are bound to the device ide
 extern std::atomic_bool g_isCheckDevice;   // the device-integrity gate is in force
 
 // Fixed for the whole process.
-constexpr bool g_isRemoteCon = true;       // the configuration always comes from the app server
 constexpr bool g_isAppStoreVer = false;    // libraries are configured without the in-app store sheet
-constexpr bool g_isNeedLoginAll = false;   // a readable serial number selects the device login
 
 // Lowers every flag; for tests that run several launches in one process.
 void resetGlobalFlagsForTesting();

@@ -1,9 +1,27 @@
 #include "General/NetWork.h"
 
-#include "General/AppCore.h"
 #include "General/JSONParse.h"
 #include "General/JsonValues.h"
 #include "Platform/System/Reachability.h"
+
+#include <mutex>
+
+namespace {
+std::mutex endpointMutex;
+std::optional<ServerEndpoint> handedEndpoint;
+
+ServerEndpoint buildDefaultEndpoint()
+{
+    const AppSettings settings = AppSettings::fromBuild();
+    return ServerEndpoint::withLimitsOf(settings, [url = settings.defaultServerUrl] { return url; });
+}
+} // namespace
+
+ServerEndpoint ServerEndpoint::withLimitsOf(const AppSettings& settings, std::function<QString()> baseUrl)
+{
+    return {std::move(baseUrl), settings.requestTimeoutSeconds, settings.requestRetriesOnTimeout,
+            settings.requestDeadlineSeconds, settings.maxResponseBytes};
+}
 
 HttpRequestPtr NetWork::queryAppStatusWithPostData(const PostData& postData, HttpCallback finishMethod,
                                                    HttpCallback failureMethod, QObject* target)
@@ -107,9 +125,8 @@ QByteArray NetWork::addressForAction(const QString& baseUrl, const QString& acti
 HttpRequestPtr NetWork::requestForAction(const QString& action, Resend resend, const PostData& postData,
                                          HttpCallback finishMethod, HttpCallback failureMethod, QObject* target)
 {
-    const AppCore* app = AppCore::shared();
-    const AppSettings settings = app != nullptr ? app->settings() : AppSettings::fromBuild();
-    const QString baseUrl = app != nullptr ? app->currentSeverUrl() : settings.defaultServerUrl;
+    const ServerEndpoint endpoint = serverEndpoint().value_or(buildDefaultEndpoint());
+    const QString baseUrl = endpoint.baseUrl ? endpoint.baseUrl() : QString();
     // An address that is not a URL gives an invalid QUrl; the request then fails like an
     // unreachable server.
     const QUrl url = QUrl::fromEncoded(addressForAction(baseUrl, action), QUrl::StrictMode);
@@ -119,16 +136,34 @@ HttpRequestPtr NetWork::requestForAction(const QString& action, Resend resend, c
     for (auto it = postData.cbegin(); it != postData.cend(); ++it) {
         request->addPostValue(it.key(), it.value().isNull() ? JsonValues::emptyText() : it.value());
     }
-    request->setTimeOutSeconds(settings.requestTimeoutSeconds);
-    request->setNumberOfTimesToRetryOnTimeout(resend == Resend::OnTimeout ? settings.requestRetriesOnTimeout : 0);
-    request->setDeadlineSeconds(settings.requestDeadlineSeconds);
-    request->setMaxResponseBytes(settings.maxResponseBytes);
+    request->setTimeOutSeconds(endpoint.timeoutSeconds);
+    request->setNumberOfTimesToRetryOnTimeout(resend == Resend::OnTimeout ? endpoint.retriesOnTimeout : 0);
+    request->setDeadlineSeconds(endpoint.deadlineSeconds);
+    request->setMaxResponseBytes(endpoint.maxResponseBytes);
     if (target != nullptr) {
         request->setDelegate(target);
     }
     request->setDidFinishCallback(std::move(finishMethod));
     request->setDidFailCallback(std::move(failureMethod));
     return request;
+}
+
+void NetWork::setServerEndpoint(std::optional<ServerEndpoint> endpoint)
+{
+    std::lock_guard lock(endpointMutex);
+    handedEndpoint = std::move(endpoint);
+}
+
+std::optional<ServerEndpoint> NetWork::serverEndpoint()
+{
+    std::lock_guard lock(endpointMutex);
+    return handedEndpoint;
+}
+
+bool NetWork::isReachable()
+{
+    return Reachability::currentStatus(Reachability::Target::LocalWiFi) != Reachability::Status::NotReachable
+           && Reachability::currentStatus(Reachability::Target::Internet) != Reachability::Status::NotReachable;
 }
 
 QString ServerAnswer::status(const QByteArray& data)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "General/AppSettings.h"
 #include "Platform/System/HttpRequest.h"
 
 #include <QMap>
 #include <QString>
 
-class QWidget;
+#include <functional>
+#include <optional>
 
 // The field dictionary of a request: name to text. Absent (null) values are sent as empty text.
 using PostData = QMap<QString, QString>;
@@ -17,11 +19,26 @@ HttpCallback selector(Target* target, void (Target::*method)(HttpRequest*))
     return [target, method](HttpRequest* request) { (target->*method)(request); };
 }
 
+// Where the app server is and what one attempt of a request to it may take. The application
+// core hands its own to the request layer when it is made and takes it back when it goes.
+struct ServerEndpoint
+{
+    // Asked anew for each request: the configuration may move the server.
+    std::function<QString()> baseUrl;
+    double timeoutSeconds = 0;
+    int retriesOnTimeout = 0; // for the actions that may be sent again
+    double deadlineSeconds = 0;
+    qint64 maxResponseBytes = 0;
+
+    // The limits that the settings give the request layer, with the given base URL.
+    static ServerEndpoint withLimitsOf(const AppSettings& settings, std::function<QString()> baseUrl);
+};
+
 // The app server's actions. Each factory returns an unstarted POST to
-// "<base URL>/quenbrix.php?act=<action>" (the base URL as the application object gives it now),
-// with every entry of the dictionary as a form field, the time-out of the settings, two retries
-// after a time-out (none for the actions that must never be sent twice), and the callbacks tied
-// to the target. The caller starts it synchronously, asynchronously or in a queue.
+// "<base URL>/quenbrix.php?act=<action>" (the server endpoint's base URL as it is now), with
+// every entry of the dictionary as a form field, the endpoint's time-outs and retries after a
+// time-out (none for the actions that must never be sent twice), and the callbacks tied to the
+// target. Without an endpoint handed over, the build's default server and limits. The caller starts it synchronously, asynchronously or in a queue.
 class NetWork
 {
 public:
@@ -55,9 +72,13 @@ public:
     // The address of an action on a base URL, percent-escaped as UTF-8.
     static QByteArray addressForAction(const QString& baseUrl, const QString& action);
 
-    // The reachability gate: true when both the local network and the Internet can be reached;
-    // otherwise shows "亲，网络不给力哦！" on the view for 1 second and returns false.
-    static bool isReachableWithShowView(QWidget* view);
+    // The endpoint every action goes to; none hands back the build's defaults.
+    static void setServerEndpoint(std::optional<ServerEndpoint> endpoint);
+    // The endpoint handed over; none while no application core has handed one over.
+    static std::optional<ServerEndpoint> serverEndpoint();
+
+    // Whether a request may be sent: both the local network and the Internet can be reached.
+    static bool isReachable();
     // "3G", "Wifi" or "Unkown", from the Internet's reachability.
     static QString currentNetworkType();
 

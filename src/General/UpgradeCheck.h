@@ -3,12 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-class AlertView;
-class QObject;
-
 // What a version answer offers, and the state that later answers build on: "UpgradeForce" and
 // "UpgradeOnline" stay raised once an answer with status "1" carried them. The check after
-// login keeps one for the process; the About screen keeps its own.
+// login keeps one for the process; the About screen keeps its own. The alert that shows an offer
+// is UpgradeAlert's, on the widget side.
 class UpgradeCheck
 {
 public:
@@ -25,7 +23,7 @@ public:
     QString strUpgradeUrl() const { return m_strUpgradeUrl; }
     QString strUpgradeTip() const { return m_strUpgradeTip; }
 
-    // The alert's message, buttons and tag for the current offer.
+    // The alert's message and tag for the current offer.
     QString alertMessage() const;
     int alertTag() const { return m_isForceNeed ? kForcedAlertTag : kOptionalAlertTag; }
 
@@ -33,20 +31,7 @@ public:
     // link forced onto http; percent-escaped as UTF-8.
     QByteArray escapedLink() const;
 
-    // --- Widgets side ---
-    // Shows the alert of the current offer; the delegate answers it (see answerAlert()).
-    AlertView* showAlert(QObject* delegate) const;
-    // Shows the alert of the current offer, answered by a copy of this state that lives exactly
-    // as long as the alert: whoever asked for the check may be gone before the user answers.
-    AlertView* showSelfAnsweredAlert() const;
-    // The answer to an upgrade alert as it closes: "立即更新" opens the link; once the link of a
-    // forced upgrade has been handed over, the process ends. Other tags do nothing.
-    void answerAlert(int tag, int buttonIndex) const;
-
 private:
-    // True when the link of a forced upgrade was opened.
-    bool openLinkForAnswer(int tag, int buttonIndex) const;
-
     bool m_isForceNeed = false;
     bool m_isOnlineInstall = false;
     QString m_strUpgradeUrl;

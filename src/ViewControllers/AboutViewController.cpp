@@ -4,6 +4,8 @@
 #include "General/Localized.h"
 #include "General/NetWork.h"
 #include "View/LoadingView.h"
+#include "View/ReachabilityGate.h"
+#include "View/UpgradeAlert.h"
 #include "ViewControllers/HelpInfoViewController.h"
 
 #include "ui_AboutViewController.h"
@@ -61,7 +63,7 @@ void AboutViewController::helpInfoAction()
 void AboutViewController::checkVersionAction()
 {
     const AppCore* app = AppCore::shared();
-    if (!app || !NetWork::isReachableWithShowView(view()))
+    if (!app || !ReachabilityGate::isReachableWithShowView(view()))
         return;
     const HttpRequestPtr request = NetWork::queryAppVersionInfoWithPostData(app->versionInfoPostData());
     // The answer goes to the application object, which outlives the screen: an offer that
@@ -88,7 +90,7 @@ void AboutViewController::checkVersionResultOnMainUI(const QPointer<AboutViewCon
                                                      const std::optional<QByteArray>& answer)
 {
     if (answer && check->evaluateAnswer(*answer, currentVersion)) {
-        check->showSelfAnsweredAlert();
+        UpgradeAlert::showSelfAnswered(*check);
         return;
     }
     if (!screen)

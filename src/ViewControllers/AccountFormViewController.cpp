@@ -10,6 +10,7 @@
 #include "View/LoadingView.h"
 
 #include "ViewControllers/FormRows.h"
+#include "ViewControllers/ModalPresentation.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -182,7 +183,7 @@ void AccountFormViewController::loginStatusChanged(bool /*loggedIn*/)
 
 void AccountFormViewController::leftBtnAction()
 {
-    GlobalClass::dissModalSuperVC(nullptr, this, true);
+    ModalPresentation::dissModalSuperVC(nullptr, this, true);
 }
 
 #include "moc_AccountFormViewController.cpp"

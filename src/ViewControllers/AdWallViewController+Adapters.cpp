@@ -7,6 +7,7 @@
 #include "ViewControllers/AdWallViewController.h"
 
 #include "General/AppCore.h"
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/AnWo.h"
 #include "Platform/OfferWall/ChuKong.h"
 #include "Platform/OfferWall/Cocoa.h"
@@ -68,7 +69,7 @@ void AdWallViewController::setUpOfferWalls()
 
 void AdWallViewController::setUpDomen(const QString& id)
 {
-    const QString publisherId = keyField(2, 0);
+    const QString publisherId = keyField(Network::Domen, 0);
     if (!isPresent(publisherId))
         return;
     m_offerWallManager = new DomenOfferWallManager(publisherId, id, this);
@@ -78,7 +79,7 @@ void AdWallViewController::setUpDomen(const QString& id)
 
 void AdWallViewController::setUpLimei(const QString& id)
 {
-    const QString adUnitId = keyField(3, 0);
+    const QString adUnitId = keyField(Network::Limei, 0);
     if (!isPresent(adUnitId))
         return;
     ViewController* host = hostScreen(m_liMeiAdWallController);
@@ -90,15 +91,16 @@ void AdWallViewController::setUpLimei(const QString& id)
 
 void AdWallViewController::setUpAipudl(const QString& id)
 {
-    const QString siteKey = keyField(6, 2);
+    const QString siteKey = keyField(Network::Aipudl, 2);
     if (!isPresent(siteKey))
         return;
-    m_powerWallViewController = AipudlPowerWall::setUpWithSiteId(keyField(6, 0), siteKey, keyField(6, 1), id, false, this);
+    m_powerWallViewController = AipudlPowerWall::setUpWithSiteId(keyField(Network::Aipudl, 0), siteKey,
+                                                                 keyField(Network::Aipudl, 1), id, false, this);
 }
 
 void AdWallViewController::setUpWaps(const QString& id)
 {
-    const QString appId = keyField(7, 0);
+    const QString appId = keyField(Network::Waps, 0);
     if (!isPresent(appId))
         return;
     WapsConnect::getConnect(appId);
@@ -109,7 +111,7 @@ void AdWallViewController::setUpWaps(const QString& id)
 
 void AdWallViewController::setUpCocoa(const QString& id)
 {
-    const QString platformId = keyField(8, 0);
+    const QString platformId = keyField(Network::Cocoa, 0);
     if (!isPresent(platformId))
         return;
     CocoaPlatform::defaultPlatform()->setPlatformId(platformId);
@@ -118,8 +120,8 @@ void AdWallViewController::setUpCocoa(const QString& id)
 
 void AdWallViewController::setUpJupeng(const QString& id)
 {
-    const QString appId = keyField(9, 0);
-    const QString appSecret = keyField(9, 1);
+    const QString appId = keyField(Network::Jupeng, 0);
+    const QString appSecret = keyField(Network::Jupeng, 1);
     if (!isPresent(appId) || !isPresent(appSecret))
         return;
     JupengAd::startWithAppId(appId, appSecret);
@@ -128,7 +130,7 @@ void AdWallViewController::setUpJupeng(const QString& id)
 
 void AdWallViewController::setUpDianLe(const QString& id)
 {
-    const QString appId = keyField(10, 0);
+    const QString appId = keyField(Network::DianLe, 0);
     if (!isPresent(appId))
         return;
     DianLeOfferWall::requestOnlineWithAppId(appId, id);
@@ -137,8 +139,8 @@ void AdWallViewController::setUpDianLe(const QString& id)
 
 void AdWallViewController::setUpMoPan(const QString& id)
 {
-    const QString appId = keyField(11, 0);
-    const QString appSecret = keyField(11, 1);
+    const QString appId = keyField(Network::MoPan, 0);
+    const QString appSecret = keyField(Network::MoPan, 1);
     if (!isPresent(appId) || !isPresent(appSecret))
         return;
     m_moPanWall = new MoPanAdWall(appId, appSecret, this);
@@ -151,12 +153,12 @@ void AdWallViewController::setUpMoPan(const QString& id)
 // placement although the library was never started.
 void AdWallViewController::setUpChuKong(const QString& id)
 {
-    const QString appKey = keyField(12, 0);
+    const QString appKey = keyField(Network::ChuKong, 0);
     if (isPresent(appKey)) {
         ChuKongAd::startWithAppKey(appKey);
         ChuKongAd::setUserInfo(id);
     }
-    const QString placementId = keyField(12, 1);
+    const QString placementId = keyField(Network::ChuKong, 1);
     if (isPresent(placementId)) {
         const ChuKongAdRequest request(placementId);
         ChuKongWallZone::shared()->setLoadFinishedCallback([](ChuKongWallZone*, bool) {});
@@ -166,7 +168,7 @@ void AdWallViewController::setUpChuKong(const QString& id)
 
 void AdWallViewController::setUpAnWo(const QString& id)
 {
-    if (!isPresent(keyField(14, 0)))
+    if (!isPresent(keyField(Network::AnWo, 0)))
         return;
     AnWoOfferWall::setKeywords({id});
     AnWoOfferWall::registerResponseEvents(AnWoOfferWall::WallPresented, this, [this] { anWoWallPresented(); });
@@ -179,7 +181,7 @@ void AdWallViewController::setUpAnWo(const QString& id)
 
 void AdWallViewController::setUpAiDeSq(const QString& id)
 {
-    const QString publisherId = keyField(15, 0);
+    const QString publisherId = keyField(Network::AiDeSq, 0);
     if (!isPresent(publisherId))
         return;
     m_owViewController = new AiDeSqOfferWallController(publisherId, id, this);
@@ -189,7 +191,7 @@ void AdWallViewController::setUpAiDeSq(const QString& id)
 
 void AdWallViewController::setUpGuoMen(const QString& id)
 {
-    const QString wallId = keyField(17, 0);
+    const QString wallId = keyField(Network::GuoMen, 0);
     if (!isPresent(wallId))
         return;
     m_guoMenWall = new GuoMenWallController(wallId, this);
@@ -201,7 +203,7 @@ void AdWallViewController::setUpGuoMen(const QString& id)
 
 void AdWallViewController::setUpZhiMen(const QString& id)
 {
-    const QString appId = keyField(18, 0);
+    const QString appId = keyField(Network::ZhiMen, 0);
     if (!isPresent(appId))
         return;
     ZhiMenAd::startWithAppId(appId, id);
@@ -212,8 +214,8 @@ void AdWallViewController::setUpZhiMen(const QString& id)
 
 void AdWallViewController::setUpQumi(const QString& id)
 {
-    const QString appId = keyField(19, 0);
-    const QString secretKey = keyField(19, 1);
+    const QString appId = keyField(Network::Qumi, 0);
+    const QString secretKey = keyField(Network::Qumi, 1);
     if (!isPresent(appId) || !isPresent(secretKey))
         return;
     QumiConnect::startWithAppId(appId, secretKey, QString());
@@ -226,7 +228,7 @@ void AdWallViewController::setUpQumi(const QString& id)
 
 void AdWallViewController::setUpYingyan(const QString& id)
 {
-    const QString appId = keyField(20, 0);
+    const QString appId = keyField(Network::Yingyan, 0);
     if (!isPresent(appId))
         return;
     m_yingYanWall = new YingyanWallController(appId, id, this, this);
@@ -235,8 +237,8 @@ void AdWallViewController::setUpYingyan(const QString& id)
 
 void AdWallViewController::setUpJuhe(const QString& id)
 {
-    const QString appId = keyField(21, 0);
-    const QString secretKey = keyField(21, 1);
+    const QString appId = keyField(Network::Juhe, 0);
+    const QString secretKey = keyField(Network::Juhe, 1);
     if (!isPresent(appId) || !isPresent(secretKey))
         return;
     m_rtbAdWall = new JuheRtbAdWall(appId, secretKey, this, this);
@@ -246,19 +248,19 @@ void AdWallViewController::setUpJuhe(const QString& id)
 // Key field 0 is the network's user id and may be empty.
 void AdWallViewController::setUpJusha(const QString& id)
 {
-    const QString appId = keyField(22, 1);
-    const QString appKey = keyField(22, 2);
+    const QString appId = keyField(Network::Jusha, 1);
+    const QString appKey = keyField(Network::Jusha, 2);
     if (!isPresent(appId) || !isPresent(appKey))
         return;
     // This library posts on whatever thread reports; with the hub as context the report is
     // queued to the main thread, so it never interleaves with the server's balances.
     connect(JushaOfferWall::shared(), &JushaOfferWall::pointsReceived, this, &AdWallViewController::jushaPointsGetted);
-    JushaOfferWall::loadWithAppId(appId, id, QStringLiteral("Data"), keyField(22, 0), appKey);
+    JushaOfferWall::loadWithAppId(appId, id, QStringLiteral("Data"), keyField(Network::Jusha, 0), appKey);
 }
 
 void AdWallViewController::setUpJuzhang(const QString& id)
 {
-    const QString appKey = keyField(23, 0);
+    const QString appKey = keyField(Network::Juzhang, 0);
     if (!isPresent(appKey))
         return;
     m_juzhOfferWallManager = new JuzhangOfferWallManager(appKey, id, this);
@@ -388,8 +390,8 @@ void AdWallViewController::showGetAdPointE()
 
 void AdWallViewController::showGetAdPointF()
 {
-    AipudlPowerWall::showFromViewController(this, keyField(6, 0), keyField(6, 2), keyField(6, 1),
-                                            AppCore::uniqueDeviceIdentifier(), false);
+    AipudlPowerWall::showFromViewController(this, keyField(Network::Aipudl, 0), keyField(Network::Aipudl, 2),
+                                            keyField(Network::Aipudl, 1), AppCore::uniqueDeviceIdentifier(), false);
 }
 
 void AdWallViewController::showGetAdPointG()
@@ -430,7 +432,7 @@ void AdWallViewController::showGetAdPointM()
 
 void AdWallViewController::showGetAdPointN()
 {
-    const QString publisherId = keyField(14, 0);
+    const QString publisherId = keyField(Network::AnWo, 0);
     if (isPresent(publisherId))
         AnWoOfferWall::presentOfferWall(publisherId, this);
 }
@@ -456,7 +458,7 @@ void AdWallViewController::showGetAdPointQ()
 
 void AdWallViewController::showGetAdPointR()
 {
-    if (isPresent(keyField(18, 0)))
+    if (isPresent(keyField(Network::ZhiMen, 0)))
         ZhiMenAd::showOfferWall(this, true);
 }
 

@@ -10,6 +10,7 @@
 #include "General/AppCore.h"
 #include "General/IntegerValue.h"
 #include "General/Localized.h"
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/AnWo.h"
 #include "Platform/OfferWall/Jusha.h"
 #include "Platform/OfferWall/WapsConnect.h"
@@ -55,7 +56,7 @@ void AdWallViewController::storeReportedBalance(int networkIndex, std::int32_t p
     AppCore* app = AppCore::shared();
     if (!app)
         return;
-    app->setBalance(networkIndex, static_cast<std::uint32_t>(points));
+    app->ledger().setReportedBalance(networkIndex, points);
     refreshPoint();
 }
 
@@ -72,10 +73,8 @@ void AdWallViewController::jushaPointsGetted(const OfferWallNotification& notifi
         return;
     jushaUpdateLocalScore(false);
     const std::int32_t freshPoints = integerOf(notification.userInfo.value(JushaOfferWall::kFreshPointsKey));
-    if (freshPoints < 1)
+    if (!app->ledger().addReportedPoints(Network::Jusha, freshPoints))
         return;
-    const std::int32_t count = static_cast<std::int32_t>(app->juShaUserPoint());
-    app->setJuShaUserPoint(static_cast<std::uint32_t>(IntegerValue::saturatingAdd(count, freshPoints)));
     refreshPoint();
     jushaUpdateLocalScore(true);
 }
@@ -87,10 +86,10 @@ void AdWallViewController::jushaUpdateLocalScore(bool save)
         return;
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (save) {
-        defaults.setString(kJushaSavedCountKey, QString::number(static_cast<std::int32_t>(app->juShaUserPoint())));
+        defaults.setString(kJushaSavedCountKey, QString::number(app->ledger().signedBalance(Network::Jusha)));
         defaults.synchronize();
     } else {
-        app->setJuShaUserPoint(static_cast<std::uint32_t>(IntegerValue::ofText(defaults.stringForKey(kJushaSavedCountKey))));
+        app->ledger().setReportedBalance(Network::Jusha, IntegerValue::ofText(defaults.stringForKey(kJushaSavedCountKey)));
     }
 }
 
@@ -100,14 +99,14 @@ void AdWallViewController::onUpdatePoints(const OfferWallNotification& notificat
 {
     if (handOffToMainThread([this, notification] { onUpdatePoints(notification); }))
         return;
-    storeReportedBalance(7, notification.object.value<WapsUserPoints>().getPointsValue());
+    storeReportedBalance(Network::Waps, notification.object.value<WapsUserPoints>().getPointsValue());
 }
 
 void AdWallViewController::onZhiMenPointsUpdated(const OfferWallNotification& notification)
 {
     if (handOffToMainThread([this, notification] { onZhiMenPointsUpdated(notification); }))
         return;
-    storeReportedBalance(18, integerOf(notification.object.toMap().value(ZhiMenAd::kPointKey)));
+    storeReportedBalance(Network::ZhiMen, integerOf(notification.object.toMap().value(ZhiMenAd::kPointKey)));
 }
 
 void AdWallViewController::anWoPointsOperationFinished()
@@ -127,7 +126,7 @@ void AdWallViewController::takeAnWoPoints()
     if (handOffToMainThread([this] { takeAnWoPoints(); }))
         return;
     if (AnWoOfferWall::latestErrorCode() == 0)
-        storeReportedBalance(14, AnWoOfferWall::currentPoints());
+        storeReportedBalance(Network::AnWo, AnWoOfferWall::currentPoints());
 }
 
 bool AdWallViewController::juheRtbAdWallLogMode(JuheRtbAdWall* /*wall*/)
@@ -145,7 +144,7 @@ void AdWallViewController::juheRtbAdWallDidReceiveScore(JuheRtbAdWall* wall, con
 {
     if (handOffToMainThread([this, wall, score, finishedTasks] { juheRtbAdWallDidReceiveScore(wall, score, finishedTasks); }))
         return;
-    storeReportedBalance(21, score.point()); // the finished tasks are not used
+    storeReportedBalance(Network::Juhe, score.point()); // the finished tasks are not used
 }
 
 // ---- network 19: new points lead to a question about the account's points -------------------
@@ -174,14 +173,14 @@ void AdWallViewController::qumiDidCheckPoints(QumiOfferWall* wall, int remaining
 {
     if (handOffToMainThread([this, wall, remainingPoints] { qumiDidCheckPoints(wall, remainingPoints); }))
         return;
-    storeReportedBalance(19, remainingPoints);
+    storeReportedBalance(Network::Qumi, remainingPoints);
 }
 
 void AdWallViewController::qumiDidAwardPoints(QumiOfferWall* wall, int remainingPoints)
 {
     if (handOffToMainThread([this, wall, remainingPoints] { qumiDidAwardPoints(wall, remainingPoints); }))
         return;
-    storeReportedBalance(19, remainingPoints);
+    storeReportedBalance(Network::Qumi, remainingPoints);
 }
 
 // ---- network 3: the wall view in its host screen ----------------------------------------------

@@ -102,12 +102,12 @@ QVariantList AdWallViewController::rowList()
 int AdWallViewController::adPointWithKey(int networkIndex) const
 {
     const AppCore* app = AppCore::shared();
-    return app ? static_cast<std::int32_t>(app->balance(networkIndex)) : 0;
+    return app ? app->ledger().signedBalance(networkIndex) : 0;
 }
 
 QString AdWallViewController::adFunctionWithKey(int networkIndex)
 {
-    const NetworkInfo* network = networkIndex >= 2 ? NetworkTable::byIndex(networkIndex) : nullptr;
+    const NetworkInfo* network = NetworkTable::byIndex(networkIndex);
     const QChar letter = network ? QChar::fromLatin1(network->letter) : QLatin1Char('A');
     return QStringLiteral("showGetAdPoint") + letter;
 }

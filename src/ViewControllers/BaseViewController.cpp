@@ -51,8 +51,8 @@ BaseViewController::~BaseViewController()
     disconnect(KeyboardNotifier::instance(), nullptr, this, nullptr);
     dropScreenRequests(m_netWorkQueue);
     dropScreenRequest(m_listRequest);
-    if (m_bgScrollView)
-        m_bgScrollView->viewport()->removeEventFilter(this);
+    if (m_bgViewport)
+        m_bgViewport->removeEventFilter(this);
 }
 
 void BaseViewController::viewDidLoad()
@@ -67,7 +67,8 @@ void BaseViewController::viewDidLoad()
 
     if (m_bgScrollView) {
         setContentHeight(scrollViewHeight());
-        m_bgScrollView->viewport()->installEventFilter(this);
+        m_bgViewport = m_bgScrollView->viewport();
+        m_bgViewport->installEventFilter(this);
         keepFocusOnButtonClicks(m_bgScrollView);
     }
     initInputView();
@@ -135,7 +136,7 @@ void BaseViewController::tapGestureAction()
 
 bool BaseViewController::touchMayBeginTap(const QPoint& viewportPosition) const
 {
-    QWidget* viewport = m_bgScrollView->viewport();
+    QWidget* viewport = m_bgViewport;
     return !isOnButton(viewport->childAt(viewportPosition), viewport);
 }
 
@@ -143,7 +144,7 @@ bool BaseViewController::touchMayBeginTap(const QPoint& viewportPosition) const
 // so the widget under the press decides. The events go on as if nobody had looked.
 bool BaseViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_bgScrollView && watched == m_bgScrollView->viewport()) {
+    if (watched != nullptr && watched == m_bgViewport) {
         if (event->type() == QEvent::MouseButtonPress) {
             const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
             m_tapPossible = touchMayBeginTap(position);

@@ -99,6 +99,10 @@ private:
 
     QPointer<QWidget> m_mainView;
     QPointer<ScrollView> m_bgScrollView;
+    // The scroll view's viewport, watched for taps. It has a pointer of its own because it
+    // still gets events while a container deletes the view tree, when its scroll view is half
+    // destroyed and must not be touched.
+    QPointer<QWidget> m_bgViewport;
     QPointer<QWidget> m_keyBarView;
     std::optional<ResultInfoClass> m_dataResultInfo;
     std::unique_ptr<RequestQueue> m_netWorkQueue;

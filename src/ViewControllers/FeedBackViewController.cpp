@@ -4,6 +4,7 @@
 #include "General/ClassMethods.h"
 #include "General/Localized.h"
 #include "View/LoadingView.h"
+#include "View/ReachabilityGate.h"
 
 #include "ui_FeedBackViewController.h"
 
@@ -106,7 +107,7 @@ void FeedBackViewController::rightBarBtnAction()
     // The button sits in the navigation bar, outside the busy overlay: one suggestion at a time.
     if (m_isSubmitting || !isViewLoaded())
         return;
-    if (!NetWork::isReachableWithShowView(view()))
+    if (!ReachabilityGate::isReachableWithShowView(view()))
         return;
     removeKeyBoardView();
     if (!verifyTextField())

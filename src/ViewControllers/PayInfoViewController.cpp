@@ -4,10 +4,10 @@
 #include "General/ClassMethods.h"
 #include "General/FormatArgument.h"
 #include "General/GlobalClass.h"
-#include "General/IntegerValue.h"
 #include "General/Localized.h"
 #include "General/MonotonicClock.h"
 #include "View/LoadingView.h"
+#include "View/ReachabilityGate.h"
 
 #include "ui_PayInfoViewController.h"
 
@@ -131,7 +131,7 @@ void PayInfoViewController::applyBtnAction()
         return;
     if (!submitThrottle().tryPass())
         return;
-    if (!NetWork::isReachableWithShowView(view()))
+    if (!ReachabilityGate::isReachableWithShowView(view()))
         return;
     removeKeyBoardView();
     if (!verifyUserTextField())
@@ -189,11 +189,8 @@ void PayInfoViewController::applyExchangeInfoResult(QPointer<PayInfoViewControll
                                                     const QString& status)
 {
     if (status == QLatin1String("1")) {
-        if (AppCore* app = AppCore::shared()) {
-            // Read as signed, as the total reads it, and never wrapped.
-            const std::int32_t spent = static_cast<std::int32_t>(app->spendUserPoint());
-            app->setSpendUserPoint(static_cast<std::uint32_t>(IntegerValue::saturatingAdd(spent, points)));
-        }
+        if (AppCore* app = AppCore::shared())
+            app->ledger().addSpentPoints(points);
     }
     if (form)
         form->applyExchangeInfoResultStatus(status);

@@ -7,6 +7,7 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "View/FilterView.h"
 #include "View/LoadingView.h"
+#include "View/ReachabilityGate.h"
 #include "ViewControllers/FormRows.h"
 
 #include "ui_UserInfoViewController.h"
@@ -157,7 +158,7 @@ bool UserInfoViewController::verifyUserTextField()
 
 void UserInfoViewController::rightBarBtnAction()
 {
-    if (!NetWork::isReachableWithShowView(view()))
+    if (!ReachabilityGate::isReachableWithShowView(view()))
         return;
     removeKeyBoardView();
     if (!verifyUserTextField())

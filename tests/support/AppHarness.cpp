@@ -65,7 +65,6 @@ void AppHarness::quit()
         alert->deleteLater();
     }
     Application::sharedApplication()->setDelegate(nullptr);
-    m_app->stopWorkers();
     HttpRequest::shutdownAll();
     m_app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -30,9 +30,9 @@ struct StartCredit
 };
 
 constexpr StartCredit kStartCredits[] = {
-    {1, 300, "下载体验「天气通」", 26},
-    {2, 150, "注册「读书汇」账号", 5},
-    {7, 120, "试玩「消消乐」3分钟", 1},
+    {Network::Youmi, 300, "下载体验「天气通」", 26},
+    {Network::Domen, 150, "注册「读书汇」账号", 5},
+    {Network::Waps, 120, "试玩「消消乐」3分钟", 1},
 };
 
 } // namespace

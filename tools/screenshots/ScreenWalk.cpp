@@ -141,7 +141,7 @@ bool ScreenWalk::wallAndTaskTab()
     if (!waitFor([this] { return m_hub.visibleWall() == nullptr; }, QStringLiteral("the wall to close")))
         return false;
     m_harness.app()->startAsynchronousQueryPointInfo();
-    return waitFor([this] { return AppCore::currentUserPoint() >= 100; }, QStringLiteral("the points")) &&
+    return waitFor([] { return AppCore::currentUserPoint() >= 100; }, QStringLiteral("the points")) &&
            snap(QStringLiteral("task"));
 }
 

@@ -1,10 +1,11 @@
 #include "Platform/OfferWall/AiDeSq.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
 namespace {
-constexpr int kNetwork = 15;
+constexpr int kNetwork = Network::AiDeSq;
 }
 
 AiDeSqOfferWallController::AiDeSqOfferWallController(const QString& publisherId, const QString& userId, QObject* parent)

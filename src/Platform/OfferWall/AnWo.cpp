@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/AnWo.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallDelivery.h"
 #include "Platform/OfferWall/OfferWallView.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kNetwork = 14;
+constexpr int kNetwork = Network::AnWo;
 constexpr int kNoAnswer = -1;
 
 struct Registration

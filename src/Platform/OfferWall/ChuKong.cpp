@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/ChuKong.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallDelivery.h"
 #include "Platform/OfferWall/OfferWallView.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kNetwork = 12;
+constexpr int kNetwork = Network::ChuKong;
 
 struct State
 {

@@ -1,10 +1,11 @@
 #include "Platform/OfferWall/Cocoa.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
 namespace {
-constexpr int kNetwork = 8;
+constexpr int kNetwork = Network::Cocoa;
 }
 
 CocoaPlatform* CocoaPlatform::defaultPlatform()

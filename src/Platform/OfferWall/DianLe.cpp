@@ -1,6 +1,7 @@
 #include "Platform/OfferWall/DianLe.h"
 
 #include "General/Localized.h"
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kNetwork = 10;
+constexpr int kNetwork = Network::DianLe;
 
 struct State
 {

@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/Dianru.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallDelivery.h"
 #include "Platform/OfferWall/OfferWallView.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kNetwork = 4;
+constexpr int kNetwork = Network::Dianru;
 
 struct State
 {

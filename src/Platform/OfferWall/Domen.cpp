@@ -1,10 +1,11 @@
 #include "Platform/OfferWall/Domen.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
 namespace {
-constexpr int kNetwork = 2;
+constexpr int kNetwork = Network::Domen;
 }
 
 DomenOfferWallManager::DomenOfferWallManager(const QString& publisherId, const QString& userId, QObject* parent)

@@ -1,11 +1,12 @@
 #include "Platform/OfferWall/GuoMen.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 #include "Platform/UI/NavigationController.h"
 
 namespace {
-constexpr int kNetwork = 17;
+constexpr int kNetwork = Network::GuoMen;
 }
 
 GuoMenWallController::GuoMenWallController(const QString& wallId, QObject* parent)

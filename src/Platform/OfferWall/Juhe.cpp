@@ -1,11 +1,12 @@
 #include "Platform/OfferWall/Juhe.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 #include "Platform/UI/NavigationController.h"
 
 namespace {
-constexpr int kNetwork = 21;
+constexpr int kNetwork = Network::Juhe;
 }
 
 JuheRtbAdWall::JuheRtbAdWall(const QString& appId, const QString& secretKey, JuheRtbAdWallDelegate* delegate, QObject* parent)

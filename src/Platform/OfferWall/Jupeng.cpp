@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/Jupeng.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr int kNetwork = 9;
+constexpr int kNetwork = Network::Jupeng;
 
 struct State
 {

@@ -1,12 +1,13 @@
 #include "Platform/OfferWall/Jusha.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 #include "Platform/UI/Window.h"
 
 namespace {
 
-constexpr int kNetwork = 22;
+constexpr int kNetwork = Network::Jusha;
 
 struct State
 {

@@ -1,11 +1,12 @@
 #include "Platform/OfferWall/Juzhang.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 #include "Platform/UI/Window.h"
 
 namespace {
-constexpr int kNetwork = 23;
+constexpr int kNetwork = Network::Juzhang;
 }
 
 JuzhangOfferWallManager::JuzhangOfferWallManager(const QString& appKey, const QString& appUserId, QObject* parent)

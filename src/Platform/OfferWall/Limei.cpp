@@ -1,6 +1,7 @@
 #include "Platform/OfferWall/Limei.h"
 
 #include "General/Localized.h"
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 #include "Platform/UI/ViewController.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kNetwork = 3;
+constexpr int kNetwork = Network::Limei;
 std::atomic_bool nextLoadFails{false};
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/MiDi.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr int kNetwork = 13;
+constexpr int kNetwork = Network::MiDi;
 
 struct State
 {

@@ -1,10 +1,11 @@
 #include "Platform/OfferWall/MoPan.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
 namespace {
-constexpr int kNetwork = 11;
+constexpr int kNetwork = Network::MoPan;
 }
 
 MoPanAdWall::MoPanAdWall(const QString& appId, const QString& appSecret, QObject* parent)

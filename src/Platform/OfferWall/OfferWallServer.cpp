@@ -1,7 +1,8 @@
 #include "Platform/OfferWall/OfferWallServer.h"
 
-#include "General/AppCore.h"
 #include "General/IntegerValue.h"
+#include "General/JsonValues.h"
+#include "General/NetWork.h"
 #include "Platform/System/HttpRequest.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,14 @@
 
 namespace {
 
-// The base address of the app server; empty when there is no application object.
-QString baseUrl()
+// The base address of the app server; empty while no application core has handed the
+// request layer its server.
+QString baseUrl(const std::optional<ServerEndpoint>& endpoint)
 {
-    const AppCore* core = AppCore::shared();
-    if (!core) {
+    if (!endpoint || !endpoint->baseUrl) {
         return {};
     }
-    QString base = core->currentSeverUrl();
+    QString base = endpoint->baseUrl();
     while (base.endsWith(QLatin1Char('/'))) {
         base.chop(1);
     }
@@ -33,8 +34,7 @@ std::optional<std::int32_t> balanceOf(const HttpRequest& request)
         return std::nullopt;
     }
     const QJsonObject answer = QJsonDocument::fromJson(request.responseData()).object();
-    const QJsonValue status = answer.value(QStringLiteral("status"));
-    if (!status.isString() || status.toString() != QStringLiteral("1")) {
+    if (!JsonValues::isTextOne(answer.value(QStringLiteral("status")))) {
         return std::nullopt;
     }
     const QJsonValue balance = answer.value(QStringLiteral("balance"));
@@ -49,12 +49,11 @@ void failLater(QObject* context, const OfferWallServer::BalanceCallback& callbac
     QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [callback] { callback(std::nullopt); });
 }
 
-void start(const HttpRequestPtr& request, int retries, QObject* context, OfferWallServer::BalanceCallback callback)
+void start(const HttpRequestPtr& request, const ServerEndpoint& endpoint, int retries, QObject* context,
+           OfferWallServer::BalanceCallback callback)
 {
-    if (const AppCore* core = AppCore::shared()) {
-        request->setTimeOutSeconds(core->settings().requestTimeoutSeconds);
-        request->setDeadlineSeconds(core->settings().requestDeadlineSeconds);
-    }
+    request->setTimeOutSeconds(endpoint.timeoutSeconds);
+    request->setDeadlineSeconds(endpoint.deadlineSeconds);
     request->setNumberOfTimesToRetryOnTimeout(retries);
     if (context) {
         request->setDelegate(context);
@@ -73,7 +72,8 @@ void credit(int network, const QString& uid, const OfferWallOffer& offer, QObjec
     if (!callback) {
         callback = [](std::optional<std::int32_t>) {};
     }
-    const QString base = baseUrl();
+    const std::optional<ServerEndpoint> endpoint = NetWork::serverEndpoint();
+    const QString base = baseUrl(endpoint);
     if (base.isEmpty()) {
         failLater(context, callback);
         return;
@@ -83,7 +83,7 @@ void credit(int network, const QString& uid, const OfferWallOffer& offer, QObjec
     request->addPostValue(QStringLiteral("uid"), uid);
     request->addPostValue(QStringLiteral("points"), QString::number(offer.points));
     request->addPostValue(QStringLiteral("offer"), offer.title);
-    start(request, 0, context, std::move(callback));
+    start(request, *endpoint, 0, context, std::move(callback));
 }
 
 void queryBalance(int network, const QString& uid, QObject* context, BalanceCallback callback)
@@ -91,7 +91,8 @@ void queryBalance(int network, const QString& uid, QObject* context, BalanceCall
     if (!callback) {
         return;
     }
-    const QString base = baseUrl();
+    const std::optional<ServerEndpoint> endpoint = NetWork::serverEndpoint();
+    const QString base = baseUrl(endpoint);
     if (base.isEmpty()) {
         failLater(context, callback);
         return;
@@ -103,7 +104,7 @@ void queryBalance(int network, const QString& uid, QObject* context, BalanceCall
     url.setQuery(query);
     const HttpRequestPtr request = HttpRequest::create(url);
     request->setRequestMethod(QStringLiteral("GET"));
-    start(request, 2, context, std::move(callback));
+    start(request, *endpoint, 2, context, std::move(callback));
 }
 
 } // namespace OfferWallServer

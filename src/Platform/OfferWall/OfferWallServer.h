@@ -16,8 +16,8 @@ struct OfferWallOffer
 
 // The simulated networks' server side. A real network credits the operator's app server when
 // a user completes an offer; the simulated libraries do the same against the app server that
-// the application uses (the demo server knows these two addresses; the application's own code
-// never calls them):
+// the request layer is handed (NetWork::serverEndpoint(); the demo server knows these two
+// addresses; the application's own code never calls them):
 //   POST <base>/offerwall/credit  network, uid, points, offer -> {"status":"1","balance":"N"}
 //   GET  <base>/offerwall/balance?network=N&uid=U             -> {"status":"1","balance":"N"}
 // The balance is the user's points on that network after the call.

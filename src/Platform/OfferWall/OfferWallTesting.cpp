@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/OfferWallTesting.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/Aipudl.h"
 #include "Platform/OfferWall/AnWo.h"
 #include "Platform/OfferWall/ChuKong.h"
@@ -24,7 +25,7 @@
 #include <QThread>
 
 namespace {
-constexpr int kNetworkOnAnyThread = 22;
+constexpr int kNetworkOnAnyThread = Network::Jusha;
 }
 
 namespace OfferWallTesting {

@@ -1,12 +1,13 @@
 #include "Platform/OfferWall/Qumi.h"
 
 #include "General/Localized.h"
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
 namespace {
 
-constexpr int kNetwork = 19;
+constexpr int kNetwork = Network::Qumi;
 
 bool& started()
 {

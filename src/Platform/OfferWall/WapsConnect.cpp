@@ -1,11 +1,12 @@
 #include "Platform/OfferWall/WapsConnect.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
 namespace {
 
-constexpr int kNetwork = 7;
+constexpr int kNetwork = Network::Waps;
 
 struct State
 {

@@ -1,12 +1,13 @@
 #include "Platform/OfferWall/XingYun.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-constexpr int kNetwork = 16;
+constexpr int kNetwork = Network::XingYun;
 
 struct State
 {

@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/Yijifen.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr int kNetwork = 5;
+constexpr int kNetwork = Network::Yijifen;
 
 struct State
 {

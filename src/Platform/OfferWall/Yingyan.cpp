@@ -1,6 +1,7 @@
 #include "Platform/OfferWall/Yingyan.h"
 
 #include "General/Localized.h"
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int kNetwork = 20;
+constexpr int kNetwork = Network::Yingyan;
 
 std::optional<bool>& testPrepareStatus()
 {

@@ -1,5 +1,6 @@
 #include "Platform/OfferWall/Youmi.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 #include "Platform/UI/Window.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int kNetwork = 1;
+constexpr int kNetwork = Network::Youmi;
 
 struct State
 {

@@ -1,11 +1,12 @@
 #include "Platform/OfferWall/ZhiMen.h"
 
+#include "General/NetworkTable.h"
 #include "Platform/OfferWall/OfferWallCalls.h"
 #include "Platform/OfferWall/OfferWallView.h"
 
 namespace {
 
-constexpr int kNetwork = 18;
+constexpr int kNetwork = Network::ZhiMen;
 
 struct State
 {

@@ -1,9 +1,10 @@
-// The modal presentation helpers of GlobalClass, which need screens.
-#include "General/GlobalClass.h"
+#include "ViewControllers/ModalPresentation.h"
 
 #include "Platform/UI/ViewController.h"
 
-void GlobalClass::doModalSuperVC(ViewController* superVC, ViewController* subVC, bool animated)
+namespace ModalPresentation {
+
+void doModalSuperVC(ViewController* superVC, ViewController* subVC, bool animated)
 {
     if (superVC == nullptr || subVC == nullptr) {
         return;
@@ -11,7 +12,7 @@ void GlobalClass::doModalSuperVC(ViewController* superVC, ViewController* subVC,
     superVC->presentViewController(subVC, animated);
 }
 
-void GlobalClass::dissModalSuperVC(ViewController* superVC, ViewController* subVC, bool animated)
+void dissModalSuperVC(ViewController* superVC, ViewController* subVC, bool animated)
 {
     ViewController* toClose = superVC != nullptr ? superVC->presentedViewController() : subVC;
     if (toClose == nullptr) {
@@ -19,3 +20,5 @@ void GlobalClass::dissModalSuperVC(ViewController* superVC, ViewController* subV
     }
     toClose->dismissViewControllerAnimated(animated);
 }
+
+} // namespace ModalPresentation

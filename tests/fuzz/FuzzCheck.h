@@ -1,0 +1,30 @@
+#pragma once
+
+// What a fuzz target asserts about the code it feeds. A failed check aborts, which libFuzzer
+// reports as a crash and saves the input that caused it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);   \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
+
+namespace FuzzInput {
+
+// The input as bytes, without a copy and without a terminating NUL, so that a read past its
+// end is a memory error.
+inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+} // namespace FuzzInput
