@@ -102,6 +102,9 @@ private slots:
         QTest::newRow("upper case") << QString(32, QLatin1Char('A'));
         QTest::newRow("too short") << "abc";
         QTest::newRow("not hex") << QString(32, QLatin1Char('z'));
+        QTest::newRow("too long") << QString(33, QLatin1Char('a'));
+        QTest::newRow("hex then a line break") << QString(32, QLatin1Char('a')) + QLatin1Char('\n');
+        QTest::newRow("hex after a blank") << QLatin1Char(' ') + QString(31, QLatin1Char('a'));
     }
 
     void malformedStoredIdentifierIsNotTrusted()

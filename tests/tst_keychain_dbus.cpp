@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "Platform/System/Keychain.h"
+#include "Platform/System/SecretServiceSession.h"
 
 // GIO's headers use "signals" as a member name, which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -9,11 +10,13 @@
 #pragma pop_macro("signals")
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -232,6 +235,8 @@ private slots:
             << QStringLiteral("dbus-run-session") << (QStringList{QStringLiteral("--"), self} + childCase) << QString()
             << false;
         QTest::newRow("bus that never answers") << self << childCase << QString() << true;
+        QTest::newRow("sessions on a bus that never answers, each until its own deadline")
+            << self << QStringList{QStringLiteral("deadlinesInChildProcess")} << QString() << false;
     }
 
     void fallsBackToTheFileWithoutService()
@@ -267,7 +272,8 @@ private slots:
         QVERIFY(child.waitForFinished(30000));
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : TestKeychainDbus::fallbackInChildProcess()"), output.constData());
+        const QByteArray childPassed = "PASS   : TestKeychainDbus::" + arguments.constLast().toLatin1() + "()";
+        QVERIFY2(output.contains(childPassed), output.constData());
     }
 
     // Runs only as the child of the case above, on a bus that has no usable Secret Service.
@@ -296,6 +302,32 @@ private slots:
         QVERIFY2(timer.elapsed() < 300, qPrintable(QStringLiteral("a later call took %1 ms").arg(timer.elapsed())));
         QVERIFY(Keychain::update(id, "changed in file"));
         QCOMPARE(Keychain::get(id), std::optional<QByteArray>("changed in file"));
+    }
+
+    // Runs only as the child of the case above, with a bus of its own that accepts connections
+    // and never says a word: each session in turn gives up at its own deadline, the later ones
+    // too, which the process's deadline thread watches after the first has gone.
+    void deadlinesInChildProcess()
+    {
+        if (!qEnvironmentVariableIsSet(kChildMode)) {
+            QSKIP("runs as a child process of fallsBackToTheFileWithoutService");
+        }
+        using namespace std::chrono_literals;
+        QTemporaryDir socketDir;
+        QLocalServer silentBus;
+        QVERIFY(silentBus.listen(socketDir.filePath(QStringLiteral("bus"))));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(silentBus.fullServerName()));
+
+        for (int session = 1; session <= 3; ++session) {
+            QElapsedTimer timer;
+            timer.start();
+            const SecretServiceSession waited(300ms);
+            const qint64 elapsed = timer.elapsed();
+            QVERIFY(!waited.isOpen());
+            // It did wait on the bus: it connected, and was then cut off.
+            QVERIFY(silentBus.waitForNewConnection(0));
+            QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("session %1 took %2 ms").arg(session).arg(elapsed)));
+        }
     }
 
     // Last: the keyring cannot be unlocked again without a prompt.

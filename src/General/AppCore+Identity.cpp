@@ -5,15 +5,19 @@
 #include "Platform/System/DeviceFacts.h"
 #include "Platform/System/UserDefaults.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QString kUserKeyDefaultsKey = QStringLiteral("AppUserKey");
 
+// 32 lower-case hex digits, an MD5 digest as stringFromMD5 writes it. A plain scan: a regular
+// expression here would load and compile PCRE at every launch for this one check.
 bool isIdentifierText(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
-    return pattern.match(text).hasMatch();
+    const auto isLowerHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    };
+    return text.size() == 32 && std::all_of(text.cbegin(), text.cend(), isLowerHexDigit);
 }
 } // namespace
 

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,38 +45,128 @@ bool sessionBusIsConfigured()
     return !runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
 }
 
-// Cancels a GCancellable when the deadline passes before the owner has finished.
-class Watchdog
+// Cancels the GCancellable of each watch whose deadline passes before the watch ends. Every
+// watch in the process shares one thread, started with the first and kept until the process
+// ends: a thread of its own per keychain call would be started and joined on every call (four
+// times on a first launch, before the window shows). A watch holds a reference to its
+// cancellable, so an expiry that races the owner's clean-up never touches a freed object.
+class DeadlineThread
 {
 public:
-    Watchdog(GCancellable* cancellable, std::chrono::steady_clock::time_point deadline)
-        : m_thread([this, cancellable, deadline] {
-            std::unique_lock lock(m_mutex);
-            if (!m_condition.wait_until(lock, deadline, [this] { return m_finished; })) {
-                g_cancellable_cancel(cancellable);
-            }
-        })
+    using Clock = std::chrono::steady_clock;
+
+    static DeadlineThread& shared()
     {
+        static DeadlineThread thread;
+        return thread;
     }
 
-    ~Watchdog()
+    void watch(GCancellable* cancellable, Clock::time_point deadline)
+    {
+        g_object_ref(cancellable);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_watches.push_back({cancellable, deadline});
+            if (!m_thread.joinable()) {
+                m_thread = std::thread([this] { run(); });
+            }
+        }
+        m_condition.notify_one();
+    }
+
+    // Nothing happens when the watch has expired already.
+    void unwatch(GCancellable* cancellable)
+    {
+        bool found = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto it = std::find_if(m_watches.begin(), m_watches.end(),
+                                         [cancellable](const Watch& watch) { return watch.cancellable == cancellable; });
+            if (it != m_watches.end()) {
+                m_watches.erase(it);
+                found = true;
+            }
+        }
+        if (found) {
+            g_object_unref(cancellable);
+        }
+    }
+
+    ~DeadlineThread()
     {
         {
             const std::lock_guard lock(m_mutex);
-            m_finished = true;
+            m_stopping = true;
         }
         m_condition.notify_one();
-        m_thread.join();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        for (const Watch& watch : m_watches) {
+            g_object_unref(watch.cancellable);
+        }
     }
+
+    DeadlineThread(const DeadlineThread&) = delete;
+    DeadlineThread& operator=(const DeadlineThread&) = delete;
+
+private:
+    struct Watch {
+        GCancellable* cancellable;
+        Clock::time_point deadline;
+    };
+
+    DeadlineThread() = default;
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (m_watches.empty()) {
+                m_condition.wait(lock);
+                continue;
+            }
+            const auto earliest = std::min_element(m_watches.begin(), m_watches.end(), [](const Watch& a, const Watch& b) {
+                return a.deadline < b.deadline;
+            });
+            if (Clock::now() < earliest->deadline) {
+                m_condition.wait_until(lock, earliest->deadline);
+                continue;
+            }
+            GCancellable* const expired = earliest->cancellable;
+            m_watches.erase(earliest);
+            // Cancelling runs the owner's handlers: never under the lock that unwatch takes.
+            lock.unlock();
+            g_cancellable_cancel(expired);
+            g_object_unref(expired);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    std::vector<Watch> m_watches;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+// Watches one cancellable for as long as it lives.
+class Watchdog
+{
+public:
+    Watchdog(GCancellable* cancellable, DeadlineThread::Clock::time_point deadline)
+        : m_cancellable(cancellable)
+    {
+        DeadlineThread::shared().watch(cancellable, deadline);
+    }
+
+    ~Watchdog() { DeadlineThread::shared().unwatch(m_cancellable); }
 
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_condition;
-    bool m_finished = false;
-    std::thread m_thread; // last: starts once the members it uses exist
+    GCancellable* const m_cancellable;
 };
 
 struct HashTableDeleter {
@@ -101,7 +193,6 @@ struct SecretServiceSession::State {
     explicit State(std::chrono::milliseconds budget)
         : deadline(std::chrono::steady_clock::now() + budget)
         , cancellable(g_cancellable_new())
-        , watchdog(cancellable, deadline)
     {
     }
 
@@ -145,6 +236,8 @@ struct SecretServiceSession::State {
         if (!sessionBusIsConfigured()) {
             return;
         }
+        // From here on every call may block on the bus.
+        watchdog.emplace(cancellable, deadline);
         GError* error = nullptr;
         GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, &error);
         clearError(error);
@@ -174,7 +267,7 @@ struct SecretServiceSession::State {
 
     const std::chrono::steady_clock::time_point deadline;
     GCancellable* const cancellable;
-    Watchdog watchdog;
+    std::optional<Watchdog> watchdog;
     SecretService* service = nullptr;
     SecretCollection* collection = nullptr;
 };
