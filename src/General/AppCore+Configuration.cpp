@@ -4,7 +4,6 @@
 #include "General/DeviceIntegrity.h"
 #include "General/GlobalFlags.h"
 #include "General/IntegerValue.h"
-#include "General/JSONParse.h"
 #include "General/JsonValues.h"
 #include "General/Localized.h"
 
@@ -33,14 +32,6 @@ void raiseWhenOne(std::atomic_bool& flag, const QJsonObject& record, const char*
 bool isUsableScale(const QString& scale)
 {
     return !scale.isNull() && IntegerValue::ofText(scale) >= 1;
-}
-
-QJsonObject successRecord(const QByteArray& data)
-{
-    if (data.isEmpty() || !ServerAnswer::isSuccess(data)) {
-        return {};
-    }
-    return JsonValues::lastRecord(JSONParse::jsonParseWithData(data, QStringLiteral("item")));
 }
 
 // Both configuration queries block the launch before any window shows; the other requests keep
@@ -87,7 +78,7 @@ bool AppCore::queryAdKeyEnable(QString* serverUrl)
 bool AppCore::applyFirstAnswer(const QByteArray& data, QString* serverUrl)
 {
     const bool answered = !data.isEmpty() && ServerAnswer::isSuccess(data);
-    const QJsonObject record = successRecord(data);
+    const QJsonObject record = ServerAnswer::successRecord(data);
     if (answered && serverUrl != nullptr) {
         const QString url = textOf(record, "ServerUrl");
         *serverUrl = isUsableServerUrl(url) ? url : QString();
@@ -151,7 +142,7 @@ void AppCore::writeConfigPlistWithDic(const QJsonObject& record)
 // ad-key table.
 void AppCore::applySecondAnswer(const QByteArray& data)
 {
-    const QJsonObject record = successRecord(data);
+    const QJsonObject record = ServerAnswer::successRecord(data);
     if (!record.isEmpty()) {
         applyDisplaySettings(record);
     }

@@ -179,6 +179,14 @@ bool ServerAnswer::isSuccess(const QByteArray& data)
     return JsonValues::isTextOne(JSONParse::jsonParseWithData(data, QStringLiteral("status")));
 }
 
+QJsonObject ServerAnswer::successRecord(const QByteArray& data)
+{
+    if (data.isEmpty() || !isSuccess(data)) {
+        return {};
+    }
+    return JsonValues::lastRecord(JSONParse::jsonParseWithData(data, QStringLiteral("item")));
+}
+
 QString NetWork::currentNetworkType()
 {
     switch (Reachability::currentStatus(Reachability::Target::Internet)) {

@@ -3,6 +3,7 @@
 #include "General/AppSettings.h"
 #include "Platform/System/HttpRequest.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 
@@ -95,4 +96,6 @@ struct ServerAnswer
 {
     static QString status(const QByteArray& data);      // null when absent or not text
     static bool isSuccess(const QByteArray& data);     // status is the text "1"
+    // The last record of "item" of a successful answer; empty for a failed or empty answer.
+    static QJsonObject successRecord(const QByteArray& data);
 };

@@ -1,7 +1,6 @@
 #include "General/PointsLedger.h"
 
 #include "General/IntegerValue.h"
-#include "General/JSONParse.h"
 #include "General/JsonValues.h"
 #include "General/NetWork.h"
 
@@ -56,11 +55,8 @@ std::uint32_t PointsLedger::total() const
 
 bool PointsLedger::mergePointAnswer(const QByteArray& data)
 {
-    if (data.isEmpty() || !ServerAnswer::isSuccess(data)) {
-        return false;
-    }
-    // An answer without a usable record says nothing about the balances: keep them.
-    const QJsonObject record = JsonValues::lastRecord(JSONParse::jsonParseWithData(data, QStringLiteral("item")));
+    // A failed answer, or one without a usable record, says nothing about the balances: keep them.
+    const QJsonObject record = ServerAnswer::successRecord(data);
     if (record.isEmpty()) {
         return false;
     }

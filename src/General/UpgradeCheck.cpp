@@ -1,7 +1,6 @@
 #include "General/UpgradeCheck.h"
 
 #include "General/ClassMethods.h"
-#include "General/JSONParse.h"
 #include "General/JsonValues.h"
 #include "General/Localized.h"
 #include "General/NetWork.h"
@@ -9,10 +8,8 @@
 
 bool UpgradeCheck::evaluateAnswer(const QByteArray& data, const QString& currentVersion)
 {
-    if (data.isEmpty() || !ServerAnswer::isSuccess(data)) {
-        return false;
-    }
-    const QJsonObject record = JsonValues::lastRecord(JSONParse::jsonParseWithData(data, QStringLiteral("item")));
+    // A failed answer has no record: it raises no flag and offers nothing.
+    const QJsonObject record = ServerAnswer::successRecord(data);
     const QString version = JsonValues::text(record.value(QLatin1String("AppVersion")));
     const QString url = JsonValues::text(record.value(QLatin1String("UpgradeUrl")));
     const QString tip = JsonValues::text(record.value(QLatin1String("UpgradeTip")));

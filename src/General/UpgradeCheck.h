@@ -28,7 +28,7 @@ public:
     int alertTag() const { return m_isForceNeed ? kForcedAlertTag : kOptionalAlertTag; }
 
     // The link to open: the manifest install of the offer's link forced onto https, or the
-    // link forced onto http; percent-escaped as UTF-8.
+    // link itself, forced onto http unless it is https; percent-escaped as UTF-8.
     QByteArray escapedLink() const;
 
 private:
