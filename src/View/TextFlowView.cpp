@@ -22,9 +22,22 @@ QSizeF measure(const QString& text, const QFont& font)
 
 } // namespace
 
+QString TextFlowView::firstLineOf(const QString& text)
+{
+    const qsizetype lineBreak = PrerenderedText::firstLineBreak(text);
+    return lineBreak < 0 ? text : text.left(lineBreak);
+}
+
+void TextFlowView::setText(const QString& text)
+{
+    m_text = text;
+    m_lineText = firstLineOf(text);
+}
+
 TextFlowView::TextFlowView(const QRect& frame, const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
+    , m_lineText(firstLineOf(text))
     , m_font(SystemFont::ofSize(kMeasureFontSize))
     , m_textSize(measure(text, m_font))
     , m_timer(new QTimer(this))
@@ -59,16 +72,11 @@ void TextFlowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF area = rect();
-    // The marquee is one line: a copy that reaches the right edge wraps there and shows only
-    // its first line (of a text with line breaks of its own, the part before the first).
-    const qsizetype lineBreak = PrerenderedText::firstLineBreak(m_text);
-    m_prerendered.prepare(lineBreak < 0 ? m_text : m_text.left(lineBreak), m_font, m_textColor, devicePixelRatioF());
+    m_prerendered.prepare(m_lineText, m_font, m_textColor, devicePixelRatioF());
     if (!m_prerendered.isUsable())
         return;
     for (const QPointF& origin : drawOrigins(area)) {
-        const QRectF box(origin, QPointF(area.right(), area.bottom()));
-        if (box.width() > 0)
-            m_prerendered.drawFirstLine(&painter, box);
+        m_prerendered.drawFirstLine(&painter, QRectF(origin, QPointF(area.right(), area.bottom())));
     }
 }
 

@@ -32,7 +32,7 @@ public:
     QFont font() const { return m_font; }
     void setFont(const QFont& font) { m_font = font; }
     QString text() const { return m_text; }
-    void setText(const QString& text) { m_text = text; }
+    void setText(const QString& text);
 
     QSizeF textSize() const { return m_textSize; }
     qreal xOffset() const { return m_xOffset; }
@@ -47,7 +47,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The marquee is one line: a copy that reaches the right edge wraps there and shows only its
+    // first line (of a text with line breaks of its own, the part before the first).
+    static QString firstLineOf(const QString& text);
+
     QString m_text;
+    QString m_lineText; // what is drawn: m_text up to its first line break
     QFont m_font;
     QColor m_textColor = Qt::black;
     QSizeF m_textSize;

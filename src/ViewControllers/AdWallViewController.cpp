@@ -10,7 +10,6 @@
 #include "General/Localized.h"
 #include "General/NetworkTable.h"
 #include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
 #include "View/SharedListLook.h"
 #include "ViewControllers/HelpInfoViewController.h"
 

@@ -1,5 +1,6 @@
 #include "ViewControllers/BaseListViewController.h"
 
+#include "General/AppCore.h"
 #include "Platform/System/DeviceFacts.h"
 #include "Platform/System/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
@@ -270,6 +271,12 @@ void BaseListViewController::pushHidingTheTabBar(ViewController* screen)
     }
     screen->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(screen, true);
+}
+
+void BaseListViewController::hideTableUnlessUserOnline()
+{
+    if (m_baseTableView)
+        m_baseTableView->setHidden(!AppCore::isUserOnline());
 }
 
 #include "moc_BaseListViewController.cpp"

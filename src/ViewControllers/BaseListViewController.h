@@ -115,6 +115,11 @@ protected:
     // screen is deleted when there is no navigation controller.
     void pushHidingTheTabBar(ViewController* screen);
 
+    // For tabs whose rows are there for a logged-in user only: hides the table while nobody is
+    // online. Call it when the view loads too: a table first asks while it is being shown, too
+    // late to hide it for that showing.
+    void hideTableUnlessUserOnline();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -97,7 +97,7 @@ void ExchangeViewController::loadView()
 void ExchangeViewController::viewDidLoad()
 {
     BaseListViewController::viewDidLoad();
-    updateTableVisibility();
+    hideTableUnlessUserOnline();
     if (const AppCore* app = AppCore::shared())
         paomaAdLabel(ui->topFilterView, app->strAdWallTip());
 }
@@ -123,17 +123,12 @@ void ExchangeViewController::loginStatusChanged(bool)
         table->reloadData();
 }
 
-void ExchangeViewController::updateTableVisibility()
-{
-    if (TableView* table = baseTableView())
-        table->setHidden(!AppCore::isUserOnline());
-}
 
 // ---- table -----------------------------------------------------------------------------------
 
 int ExchangeViewController::numberOfSectionsInTableView(TableView*)
 {
-    updateTableVisibility();
+    hideTableUnlessUserOnline();
     return g_isExchangeAll ? 2 : 1;
 }
 
@@ -244,13 +239,9 @@ void ExchangeViewController::showShortOfPointsTip()
 
 void ExchangeViewController::openPayInfo(const ResultInfoClass& record)
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
     auto* form = new PayInfoViewController;
     form->setDataResultInfo(record);
-    form->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(form, true);
+    pushHidingTheTabBar(form);
 }
 
 #include "moc_ExchangeViewController.cpp"

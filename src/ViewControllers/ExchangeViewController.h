@@ -44,7 +44,6 @@ protected:
 
 private:
     void refreshPoint();
-    void updateTableVisibility();
     void stepperValueChanged(double value);
     void selectOption(int row);
     void selectExchangeAll();

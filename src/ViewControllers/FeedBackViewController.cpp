@@ -46,7 +46,6 @@ void FeedBackViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     view()->setStyleSheet(QStringLiteral(
         "#feedTextView, #phoneView { border: 1px solid rgb(217, 217, 217); border-radius: 3px; background: white; }"));
-    m_isFirstEdit = true;
     ui->feedTextView->installEventFilter(this);
     setTextColor(ui->feedTextView, kPromptColor);
     ui->feedTextView->setPlainText(localized("聆听每一位用户的宝贵意见！"));

@@ -27,18 +27,16 @@ WebView* HelpInfoViewController::helpWebView() const
     return m_helpWebView;
 }
 
-HelpInfoViewController* HelpInfoViewController::pushServerPage(NavigationController* navigation, const QString& title,
-                                                               const QString& path)
+void HelpInfoViewController::pushServerPage(NavigationController* navigation, const QString& title, const QString& path)
 {
     if (!navigation)
-        return nullptr;
+        return;
     const AppCore* app = AppCore::shared();
     auto* page = new HelpInfoViewController;
     page->setHidesBottomBarWhenPushed(true);
     page->setStrTitle(title);
     page->setStrUrl(formatArgument(app ? app->currentSeverUrl() : QString()) + path);
     navigation->pushViewController(page, true);
-    return page;
 }
 
 void HelpInfoViewController::viewDidLoad()

@@ -34,9 +34,8 @@ public:
     WebView* helpWebView() const;
 
     // Pushes a new web-page screen, tab bar hidden, for the page at `path` ("/about.php") on the
-    // base URL in force now. Returns it (null without a navigation controller).
-    static HelpInfoViewController* pushServerPage(NavigationController* navigation, const QString& title,
-                                                  const QString& path);
+    // base URL in force now; nothing without a navigation controller.
+    static void pushServerPage(NavigationController* navigation, const QString& title, const QString& path);
 
 protected:
     void loadView() override;

@@ -50,7 +50,7 @@ void UserViewController::loadView()
 void UserViewController::viewDidLoad()
 {
     BaseListViewController::viewDidLoad();
-    updateTableVisibility();
+    hideTableUnlessUserOnline();
     updateUserIdView();
     if (const AppCore* app = AppCore::shared())
         paomaAdLabel(ui->topFilterView, app->strAdWallTip());
@@ -89,17 +89,9 @@ void UserViewController::refreshUserInfo()
 
 // ---- table -----------------------------------------------------------------------------------
 
-// The rows are there for a logged-in user only. Also set when the view loads: a table first
-// asks while it is being shown, too late to hide it for that showing.
-void UserViewController::updateTableVisibility()
-{
-    if (TableView* table = baseTableView())
-        table->setHidden(!AppCore::isUserOnline());
-}
-
 int UserViewController::numberOfSectionsInTableView(TableView*)
 {
-    updateTableVisibility();
+    hideTableUnlessUserOnline();
     return 1;
 }
 

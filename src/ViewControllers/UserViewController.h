@@ -42,7 +42,6 @@ protected:
 
 private:
     void updateUserIdView();
-    void updateTableVisibility();
     bool checkUserInfoWithData(const ResultInfoClass* record);
 
     std::unique_ptr<Ui::UserViewController> ui;
