@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,13 @@ const std::vector<Benchmark>& all();
 
 // One figure: "  <what>: <value>", printed at once.
 void report(const char* what, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The middle of the sorted values (the upper one of an even count); 0 for none.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 } // namespace BenchRegistry
 

@@ -126,10 +126,19 @@ QImage VirtualDisplay::grab(const QRect& area)
                               unsigned(area.height()), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    QImage copy(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            copy.setPixel(x, y, QRgb(XGetPixel(image, x, y)));
+    QImage copy;
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+        // The depth-24 screen of our own Xvfb: the rows are already in QImage's RGB32 layout.
+        // Grabs run in the loop that times the first page, so no per-pixel calls there.
+        copy = QImage(reinterpret_cast<const uchar*>(image->data), area.width(), area.height(),
+                      image->bytes_per_line, QImage::Format_RGB32)
+                   .copy();
+    } else {
+        copy = QImage(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                copy.setPixel(x, y, QRgb(XGetPixel(image, x, y)));
+    }
     XDestroyImage(image);
     return copy;
 }

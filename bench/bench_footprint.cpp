@@ -64,12 +64,6 @@ struct PageFigures
     double withHelpersMiB = 0; // the program and the processes it started (the engine's)
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void sleepFor(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -290,8 +284,8 @@ TASKWALL_BENCHMARK(footprint)
         }
     }
 
-    const IdleFigures reference{median(windowMs[0]), median(residentMiB[0]), median(cpuPercent[0])};
-    const IdleFigures program{median(windowMs[1]), median(residentMiB[1]), median(cpuPercent[1])};
+    const IdleFigures reference{BenchRegistry::median(windowMs[0]), BenchRegistry::median(residentMiB[0]), BenchRegistry::median(cpuPercent[0])};
+    const IdleFigures program{BenchRegistry::median(windowMs[1]), BenchRegistry::median(residentMiB[1]), BenchRegistry::median(cpuPercent[1])};
     const double windowRatio = program.windowMs / reference.windowMs;
     const double residentRatio = program.residentMiB / reference.residentMiB;
     reportIdle("reference window (one Chinese label), medians", reference);
@@ -300,7 +294,7 @@ TASKWALL_BENCHMARK(footprint)
                           windowRatio, kMaxWindowTimeRatio, residentRatio, kMaxResidentRatio);
     BenchRegistry::report("taskwall idle CPU", "%.2f %% of one core (limit %.0f %%)", program.cpuPercent, kMaxIdleCpuPercent);
     BenchRegistry::report("first page opened, medians", "shown %.0f ms after the click, RSS %.1f MiB (%.1f MiB with the engine's processes)",
-                          median(pageMs), median(pageResidentMiB), median(pageWithHelpersMiB));
+                          BenchRegistry::median(pageMs), BenchRegistry::median(pageResidentMiB), BenchRegistry::median(pageWithHelpersMiB));
     BenchRegistry::report("load average at the end", "%s", qPrintable(loadAverage()));
     return windowRatio <= kMaxWindowTimeRatio && residentRatio <= kMaxResidentRatio
         && program.cpuPercent < kMaxIdleCpuPercent;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kRounds = 15;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 TASKWALL_BENCHMARK(launch)
@@ -53,8 +47,8 @@ TASKWALL_BENCHMARK(launch)
             return false;
         }
     }
-    BenchRegistry::report("launch to window shown, median", "%.2f ms", median(launches));
-    BenchRegistry::report("empty window shown, median", "%.2f ms", median(emptyWindows));
-    BenchRegistry::report("ratio", "%.1f", median(launches) / median(emptyWindows));
+    BenchRegistry::report("launch to window shown, median", "%.2f ms", BenchRegistry::median(launches));
+    BenchRegistry::report("empty window shown, median", "%.2f ms", BenchRegistry::median(emptyWindows));
+    BenchRegistry::report("ratio", "%.1f", BenchRegistry::median(launches) / BenchRegistry::median(emptyWindows));
     return true;
 }

@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kRounds = 400;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 size_t discard(char* /*data*/, size_t size, size_t count, void* /*user*/)
 {
     return size * count;
@@ -84,9 +78,9 @@ TASKWALL_BENCHMARK(request_layer)
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
-    const double ratio = median(ours) / median(bare);
-    BenchRegistry::report("NetWork synchronous request, median", "%.1f us", median(ours));
-    BenchRegistry::report("bare libcurl POST, median", "%.1f us", median(bare));
+    const double ratio = BenchRegistry::median(ours) / BenchRegistry::median(bare);
+    BenchRegistry::report("NetWork synchronous request, median", "%.1f us", BenchRegistry::median(ours));
+    BenchRegistry::report("bare libcurl POST, median", "%.1f us", BenchRegistry::median(bare));
     BenchRegistry::report("ratio of medians (limit 1.10)", "%.3f", ratio);
     return allAnswered && ratio <= 1.10;
 }

@@ -86,9 +86,7 @@ TASKWALL_BENCHMARK(table_list)
     std::vector<double> times;
     for (int i = 0; i < kRepeats; ++i)
         times.push_back(buildAndShowMs());
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
     BenchRegistry::report("build and show 1000 rows, first list", "%.1f ms (limit 100 ms)", first);
-    BenchRegistry::report("build and show 1000 rows, median of 5 more", "%.1f ms", median);
+    BenchRegistry::report("build and show 1000 rows, median of 5 more", "%.1f ms", BenchRegistry::median(times));
     return first < 100.0;
 }

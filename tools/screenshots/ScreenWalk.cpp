@@ -4,7 +4,6 @@
 #include "General/AppSettings.h"
 #include "Platform/OfferWall/OfferWallView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "ViewControllers/AboutViewController.h"
