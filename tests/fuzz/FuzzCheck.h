@@ -4,7 +4,7 @@
 // reports as a crash and saves the input that caused it.
 
 #include <QByteArray>
-#include <QString>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,3 +28,11 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
 }
 
 } // namespace FuzzInput
+
+// A byte that an escaped address may hold as it stands: printable ASCII other than the blank and
+// the characters a URL never carries unescaped.
+inline bool isEscapedAddressByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0x20 && byte < 0x7F && !QByteArrayView("\"<>[\\]^`{|}").contains(c);
+}

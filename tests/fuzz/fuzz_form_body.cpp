@@ -48,10 +48,8 @@ void checkFormBody(const FormFields& fields)
 void checkAddress(const QString& address)
 {
     const QByteArray escaped = escapeAddressForUrl(address);
-    for (const char c : escaped) {
-        const auto byte = static_cast<unsigned char>(c);
-        FUZZ_CHECK(byte > 0x20 && byte < 0x7F && !QByteArrayView("\"<>[\\]^`{|}").contains(c));
-    }
+    for (const char c : escaped)
+        FUZZ_CHECK(isEscapedAddressByte(c));
     FUZZ_CHECK(QByteArray::fromPercentEncoding(escaped) == address.toUtf8());
 }
 

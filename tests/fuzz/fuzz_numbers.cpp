@@ -59,7 +59,8 @@ void checkDecimal(const QString& text)
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?(?![0-9a-zA-Z.])"));
     const QRegularExpressionMatch match = decimal.match(QStringView(text).mid(leadingSpaces(text)));
     if (!match.hasMatch()) {
-        if (!text.mid(leadingSpaces(text)).contains(QRegularExpression(QStringLiteral("^[+-]?[.]?[0-9]")))) {
+        static const QRegularExpression startsLikeNumber(QStringLiteral("^[+-]?[.]?[0-9]"));
+        if (!text.mid(leadingSpaces(text)).contains(startsLikeNumber)) {
             // No number at all.
             FUZZ_CHECK(value == 0.0);
         }

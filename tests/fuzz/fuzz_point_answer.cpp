@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ledger.setBalance(index, provider.ConsumeIntegral<std::uint32_t>());
     }
     ledger.setSpendUserPoint(provider.ConsumeIntegral<std::uint32_t>());
-    const std::string rest = provider.ConsumeRemainingBytesAsString();
-    const QByteArray answer(rest.data(), static_cast<qsizetype>(rest.size()));
+    // The integers above came from the end of the input; the answer is what lies before them.
+    const QByteArray answer = FuzzInput::bytes(data, provider.remaining_bytes());
 
     const auto before = valuesOf(ledger);
     const bool agrees = ledger.mergePointAnswer(answer);

@@ -14,19 +14,13 @@ namespace {
 
 const QString kCurrentVersion = QStringLiteral("1.0.0");
 
-bool isEscapedLinkByte(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte > 0x20 && byte < 0x7F && !QByteArrayView("\"<>[\\]^`{|}").contains(c);
-}
-
 void checkOffer(const UpgradeCheck& check)
 {
     FUZZ_CHECK(!check.strUpgradeUrl().isEmpty());
     FUZZ_CHECK(!check.alertMessage().isEmpty());
     const QByteArray link = check.escapedLink();
     for (const char c : link) {
-        FUZZ_CHECK(isEscapedLinkByte(c));
+        FUZZ_CHECK(isEscapedAddressByte(c));
     }
     // An offered link is opened over http or https only (an online install names its manifest
     // over https); a blank one gives no address.
