@@ -225,7 +225,9 @@ private slots:
         m_harness = std::make_unique<AppHarness>();
         m_driver = std::make_unique<HubDriver>(*m_harness);
         m_harness->server().servePage("/offerwall/credit", R"({"status":"1","balance":"130"})", "application/json");
-        m_harness->server().servePage("/offerwall/balance", R"({"status":"1","balance":"120"})", "application/json");
+        m_harness->server().servePage("/offerwall/balance",
+                                      QStringLiteral(R"({"status":"1","balance":"%1"})").arg(kServedBalance).toUtf8(),
+                                      "application/json");
     }
 
     void cleanup()

@@ -34,11 +34,6 @@ namespace {
 const QString kAction = QStringLiteral("applySpendInfo");
 constexpr double kShortTimeoutSeconds = 0.4;
 
-ScriptedAnswer status(const char* value)
-{
-    return ScriptedAnswer::json(QJsonObject{{"status", value}});
-}
-
 } // namespace
 
 class TestCashOut : public QObject
@@ -134,7 +129,7 @@ private slots:
     // The stored account goes out unchanged next to a name typed in Chinese.
     void storedAccountAndTypedName()
     {
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         PayInfoViewController* form = openForm(5000, 0, 1, ExchangeStage::loginAnswer("pay@example.com", ""));
         QVERIFY(form != nullptr);
         tap(form);
@@ -152,7 +147,7 @@ private slots:
 
     void returnKeyWalksTheFields()
     {
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         QLineEdit* account = field(form, "accountTextField");
@@ -189,7 +184,7 @@ private slots:
         QFETCH(QString, again);
         QFETCH(QString, name);
         QFETCH(QString, tip);
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         fill(form, account, again, name);
@@ -228,7 +223,7 @@ private slots:
 
     void throttleCoversGateRefusalsAndOtherForms()
     {
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         PayInfoViewController* form = openForm(10000);
         QVERIFY(form != nullptr);
         Reachability::setStatusForTesting(Reachability::Target::Internet, Reachability::Status::NotReachable);
@@ -287,7 +282,7 @@ private slots:
     // The total fell after the option was chosen: the "-2" tip, and nothing is sent.
     void totalCheckedAgainBeforeSending()
     {
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         app()->ledger().setBalance(1, 1500);
@@ -320,7 +315,7 @@ private slots:
         QFETCH(QString, payType);
         QFETCH(QString, spendPoint);
         QFETCH(QString, payMoney);
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         PayInfoViewController* form = openForm(total, section, row);
         QVERIFY(form != nullptr);
         fill(form, "13800000000", "13800000000", "王五");
@@ -361,10 +356,10 @@ private slots:
         QTest::addColumn<ScriptedAnswer>("answer");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<std::uint32_t>("spent");
-        QTest::newRow("1") << status("1") << "兑换成功" << 2000u;
-        QTest::newRow("-1") << status("-1") << "用户不存在" << 0u;
-        QTest::newRow("-2") << status("-2") << "用户余额不足" << 0u;
-        QTest::newRow("0") << status("0") << "兑换失败" << 0u;
+        QTest::newRow("1") << ScriptedAnswer::jsonStatus("1") << "兑换成功" << 2000u;
+        QTest::newRow("-1") << ScriptedAnswer::jsonStatus("-1") << "用户不存在" << 0u;
+        QTest::newRow("-2") << ScriptedAnswer::jsonStatus("-2") << "用户余额不足" << 0u;
+        QTest::newRow("0") << ScriptedAnswer::jsonStatus("0") << "兑换失败" << 0u;
         QTest::newRow("1 as a number") << ScriptedAnswer::json(QByteArray(R"({"status":1})")) << "兑换失败" << 0u;
         QTest::newRow("not JSON") << ScriptedAnswer::raw("<html>status 1</html>") << "兑换失败" << 0u;
         QTest::newRow("empty body") << ScriptedAnswer::json(QByteArray()) << "兑换失败" << 0u;
@@ -413,7 +408,7 @@ private slots:
 
     void spentRaisedOncePerSuccess()
     {
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         tap(form);
@@ -438,7 +433,7 @@ private slots:
     // return key sends it again, even once the throttle's second has passed.
     void keyboardDuringTheRequestSendsNothingMore()
     {
-        server().setAnswer(kAction, status("1").withDelay(800));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1").withDelay(800));
         PayInfoViewController* form = openForm(5000);
         QVERIFY(form != nullptr);
         tap(form);
@@ -457,7 +452,7 @@ private slots:
     // The user leaves the form while its request runs: the success still counts, once.
     void successCountsAfterTheFormHasGone()
     {
-        server().setAnswer(kAction, status("1").withDelay(400));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1").withDelay(400));
         QPointer<PayInfoViewController> form = openForm(5000);
         QVERIFY(form);
         tap(form);

@@ -13,7 +13,6 @@
 #include "support/TestMain.h"
 #include "support/TestWait.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,10 +25,6 @@ const QString kThanks = QStringLiteral("感谢您的支持!");
 const QString kNoAnswer = QStringLiteral("服务器未开启或网络有问题");
 constexpr double kShortTimeoutSeconds = 0.4;
 
-ScriptedAnswer status(const char* value)
-{
-    return ScriptedAnswer::json(QJsonObject{{"status", value}});
-}
 } // namespace
 
 class TestFeedback : public QObject
@@ -143,7 +138,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, phoneNumber);
         QFETCH(QString, tip);
-        server().setAnswer(kAction, status("1"));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1"));
         FeedBackViewController* form = openForm();
         QVERIFY(form != nullptr);
         if (editText)
@@ -169,7 +164,7 @@ private slots:
 
     void requestFields()
     {
-        server().setAnswer(kAction, status("1").withDelay(300));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1").withDelay(300));
         FeedBackViewController* form = openForm();
         QVERIFY(form != nullptr);
         QPlainTextEdit* text = textView(form);
@@ -207,8 +202,8 @@ private slots:
     {
         QTest::addColumn<ScriptedAnswer>("answer");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("success") << status("1") << kThanks;
-        QTest::newRow("error status") << status("0") << kThanks;
+        QTest::newRow("success") << ScriptedAnswer::jsonStatus("1") << kThanks;
+        QTest::newRow("error status") << ScriptedAnswer::jsonStatus("0") << kThanks;
         QTest::newRow("server error page") << ScriptedAnswer::raw("<html>oops</html>", 500) << kThanks;
         QTest::newRow("empty body") << ScriptedAnswer::json(QByteArray()) << kThanks;
         QTest::newRow("broken connection") << ScriptedAnswer::closeConnection() << kNoAnswer;
@@ -246,7 +241,7 @@ private slots:
     // The entries stay for a second suggestion; a tap while one is on its way sends nothing.
     void twoSubmissionsSendTwoSuggestions()
     {
-        server().setAnswer(kAction, status("1").withDelay(300));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1").withDelay(300));
         FeedBackViewController* form = openForm();
         QVERIFY(form != nullptr);
         fill(form, "第一条建议", "138");
@@ -270,7 +265,7 @@ private slots:
     // reaches nothing.
     void leavingWhileSubmitting()
     {
-        server().setAnswer(kAction, status("1").withDelay(400));
+        server().setAnswer(kAction, ScriptedAnswer::jsonStatus("1").withDelay(400));
         QPointer<FeedBackViewController> form = openForm();
         QVERIFY(form);
         fill(form, "建议", "138");

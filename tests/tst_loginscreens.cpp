@@ -36,11 +36,6 @@ QString md5(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-ScriptedAnswer status(const char* value)
-{
-    return ScriptedAnswer::json(QJsonObject{{"status", value}});
-}
-
 ScriptedAnswer userAnswer(const QString& userId)
 {
     return ScriptedAnswer::json(TestSettings::envelope(QJsonObject{{"UserId", userId}}));
@@ -419,7 +414,7 @@ private slots:
     {
         UserLoginViewController* login = launchToLoginScreen();
         QVERIFY(login != nullptr);
-        server().queueAnswer("userLogin", status("3"));
+        server().queueAnswer("userLogin", ScriptedAnswer::jsonStatus("3"));
         server().setAnswer("userLogin", userAnswer("42"));
         fill(login, "alice", "wrong");
         QTest::mouseClick(submitButton(login), Qt::LeftButton);
@@ -477,7 +472,7 @@ private slots:
         UserDefaults::standardUserDefaults().setDictionary("AppUserInfo", {{"arg1", "old"}});
         UserDefaults::standardUserDefaults().synchronize();
         Keychain::add(m_harness->settings().bundleIdentifier + ".password", md5("oldpass").toUtf8());
-        answerAccountMode(status("3"));
+        answerAccountMode(ScriptedAnswer::jsonStatus("3"));
         m_harness->launch();
         QCOMPARE(root()->presentedViewController(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(loginScreen() != nullptr, 3000);

@@ -51,11 +51,6 @@ QJsonObject userRecord(const QStringList& profile)
 const QStringList kStored{"42", "老昵称", "", "", "old@pay.cn", "张三"};
 const QStringList kChanged{"42", "新昵称", "13900000000", "10001", "new@pay.cn", "李四"};
 
-ScriptedAnswer answerWith(const QJsonObject& body)
-{
-    return ScriptedAnswer::json(body);
-}
-
 } // namespace
 
 class TestProfileForm : public QObject
@@ -163,7 +158,7 @@ private slots:
 
     void returnKeyWalksTheFieldsThenSubmits()
     {
-        server().setAnswer(kAction, answerWith(TestSettings::envelope(userRecord(kStored))));
+        server().setAnswer(kAction, ScriptedAnswer::json(TestSettings::envelope(userRecord(kStored))));
         UserInfoViewController* form = openForm(false);
         QVERIFY(form != nullptr);
         QTRY_VERIFY(field(form, 0)->hasFocus());
@@ -192,7 +187,7 @@ private slots:
     {
         QFETCH(QStringList, values);
         QFETCH(bool, sent);
-        server().setAnswer(kAction, answerWith(TestSettings::envelope(userRecord(kStored))));
+        server().setAnswer(kAction, ScriptedAnswer::json(TestSettings::envelope(userRecord(kStored))));
         UserInfoViewController* form = openForm(false);
         QVERIFY(form != nullptr);
         fill(form, values);
@@ -232,7 +227,7 @@ private slots:
     // Only the phone filled: the four other texts go out empty; no time stamp, no user key.
     void requestWithOnlyThePhone()
     {
-        server().setAnswer(kAction, answerWith(TestSettings::envelope(userRecord(kStored))));
+        server().setAnswer(kAction, ScriptedAnswer::json(TestSettings::envelope(userRecord(kStored))));
         UserInfoViewController* form = openForm(false, {"42", "", "", "", "", ""});
         QVERIFY(form != nullptr);
         ScreenDriver::typeInto(field(form, 1), "13800000000");
@@ -263,25 +258,25 @@ private slots:
             profile[0] = id;
             return profile;
         };
-        QTest::newRow("1 with a record") << answerWith(TestSettings::envelope(userRecord(kChanged)))
+        QTest::newRow("1 with a record") << ScriptedAnswer::json(TestSettings::envelope(userRecord(kChanged)))
                                          << "账号信息修改成功" << kChanged;
-        QTest::newRow("1 with another user id") << answerWith(TestSettings::envelope(userRecord(changedWithId("43"))))
+        QTest::newRow("1 with another user id") << ScriptedAnswer::json(TestSettings::envelope(userRecord(changedWithId("43"))))
                                                 << "账号信息修改成功" << changedWithId("43");
         QTest::newRow("1, record without UserId keeps the id")
-            << answerWith(TestSettings::envelope(userRecord(changedWithId(QString())))) << "账号信息修改成功" << kChanged;
+            << ScriptedAnswer::json(TestSettings::envelope(userRecord(changedWithId(QString())))) << "账号信息修改成功" << kChanged;
         QTest::newRow("1, record with an empty UserId keeps the id")
-            << answerWith(TestSettings::envelope(userRecord(changedWithId("")))) << "账号信息修改成功" << kChanged;
+            << ScriptedAnswer::json(TestSettings::envelope(userRecord(changedWithId("")))) << "账号信息修改成功" << kChanged;
         QTest::newRow("1, keys missing from the record clear their fields")
-            << answerWith(TestSettings::envelope(QJsonObject{{"UserId", "42"}, {"Phone", "139"}})) << "账号信息修改成功"
+            << ScriptedAnswer::json(TestSettings::envelope(QJsonObject{{"UserId", "42"}, {"Phone", "139"}})) << "账号信息修改成功"
             << QStringList{"42", "", "139", "", "", ""};
         QTest::newRow("1, the last element is the record")
-            << answerWith(QJsonObject{{"status", "1"}, {"item", QJsonArray{userRecord(kStored), userRecord(kChanged)}}})
+            << ScriptedAnswer::json(QJsonObject{{"status", "1"}, {"item", QJsonArray{userRecord(kStored), userRecord(kChanged)}}})
             << "账号信息修改成功" << kChanged;
-        QTest::newRow("1 without item") << answerWith(QJsonObject{{"status", "1"}}) << "账号信息修改成功" << kStored;
-        QTest::newRow("1 with an empty last record") << answerWith(TestSettings::envelope(QJsonObject{}))
+        QTest::newRow("1 without item") << ScriptedAnswer::json(QJsonObject{{"status", "1"}}) << "账号信息修改成功" << kStored;
+        QTest::newRow("1 with an empty last record") << ScriptedAnswer::json(TestSettings::envelope(QJsonObject{}))
                                                      << "账号信息修改成功" << kStored;
-        QTest::newRow("-1") << answerWith(TestSettings::envelope(userRecord(kChanged), "-1")) << "用户不存在" << kStored;
-        QTest::newRow("0") << answerWith(TestSettings::envelope(userRecord(kChanged), "0")) << "账号信息修改失败"
+        QTest::newRow("-1") << ScriptedAnswer::json(TestSettings::envelope(userRecord(kChanged), "-1")) << "用户不存在" << kStored;
+        QTest::newRow("0") << ScriptedAnswer::json(TestSettings::envelope(userRecord(kChanged), "0")) << "账号信息修改失败"
                            << kStored;
         QTest::newRow("1 as a number") << ScriptedAnswer::json(QByteArray(R"({"status":1,"item":[{"UserId":"9"}]})"))
                                        << "账号信息修改失败" << kStored;
@@ -318,7 +313,7 @@ private slots:
     // the form before the answer.
     void mergedAfterTheFormHasGone()
     {
-        server().setAnswer(kAction, answerWith(TestSettings::envelope(userRecord(kChanged))).withDelay(400));
+        server().setAnswer(kAction, ScriptedAnswer::json(TestSettings::envelope(userRecord(kChanged))).withDelay(400));
         QPointer<UserInfoViewController> form = openForm(false);
         QVERIFY(form);
         submit();
@@ -331,7 +326,7 @@ private slots:
     // What was changed is what a new cash-out form offers.
     void cashOutFormPrefilledAfterAChange()
     {
-        server().setAnswer(kAction, answerWith(TestSettings::envelope(userRecord(kChanged))));
+        server().setAnswer(kAction, ScriptedAnswer::json(TestSettings::envelope(userRecord(kChanged))));
         UserInfoViewController* form = openForm(false);
         QVERIFY(form != nullptr);
         fill(form, kChanged.mid(1));

@@ -13,6 +13,7 @@
 #include "ViewControllers/TaskListViewController.h"
 #include "support/AppHarness.h"
 #include "support/ExchangeStage.h"
+#include "support/HubDriver.h"
 #include "support/ScreenDriver.h"
 #include "support/TestMain.h"
 #include "support/TestWait.h"
@@ -88,10 +89,7 @@ private:
 
     bool launch(const QJsonObject& extraConfiguration = {})
     {
-        QJsonObject configuration = ExchangeStage::configuration("100");
-        for (auto it = extraConfiguration.begin(); it != extraConfiguration.end(); ++it)
-            configuration.insert(it.key(), it.value());
-        if (!m_stage->launchOnline(configuration))
+        if (!m_stage->launchOnline(HubConfig::merged({ExchangeStage::configuration("100"), extraConfiguration})))
             return false;
         m_stage->selectTab(kUserTab);
         return true;

@@ -10,7 +10,6 @@
 #include "support/TestMain.h"
 #include "support/TestSettings.h"
 
-#include <QCoreApplication>
 
 #include <memory>
 

@@ -41,11 +41,6 @@ ScriptedAnswer userAnswer(const QString& userId, const QJsonObject& profile = {}
     return ScriptedAnswer::json(TestSettings::envelope(record));
 }
 
-ScriptedAnswer refused()
-{
-    return ScriptedAnswer::json(QJsonObject{{"status", "0"}});
-}
-
 } // namespace
 
 class TestUserTab : public QObject
@@ -150,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("headerText");
         QTest::addColumn<bool>("rowsShown");
         QTest::newRow("online as 10086") << userAnswer("10086") << "10086" << true;
-        QTest::newRow("not logged in") << refused() << "查询失败" << false;
+        QTest::newRow("not logged in") << ScriptedAnswer::jsonStatus("0") << "查询失败" << false;
     }
 
     void headerAndRows()
@@ -186,7 +181,7 @@ private slots:
         QTest::addColumn<bool>("forgetUserId");
         QTest::addColumn<bool>("sends");
         QTest::newRow("online with an id: nothing") << userAnswer("10086") << false << false;
-        QTest::newRow("not logged in: a login") << refused() << false << true;
+        QTest::newRow("not logged in: a login") << ScriptedAnswer::jsonStatus("0") << false << true;
         QTest::newRow("online without an id: a login") << userAnswer("10086") << true << true;
     }
 

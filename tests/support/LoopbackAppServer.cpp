@@ -25,6 +25,11 @@ ScriptedAnswer ScriptedAnswer::json(const QByteArray& body, int status)
     return raw(body, status, QByteArrayLiteral("application/json"));
 }
 
+ScriptedAnswer ScriptedAnswer::jsonStatus(const char* value)
+{
+    return json(QJsonObject{{"status", value}});
+}
+
 ScriptedAnswer ScriptedAnswer::raw(const QByteArray& body, int status, const QByteArray& contentType)
 {
     ScriptedAnswer answer;

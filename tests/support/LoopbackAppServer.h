@@ -32,6 +32,8 @@ struct ScriptedAnswer
 
     static ScriptedAnswer json(const QJsonObject& object, int status = 200);
     static ScriptedAnswer json(const QByteArray& body, int status = 200);
+    // A JSON answer that holds only its "status" field, e.g. jsonStatus("0").
+    static ScriptedAnswer jsonStatus(const char* value);
     static ScriptedAnswer raw(const QByteArray& body, int status = 200,
                               const QByteArray& contentType = QByteArrayLiteral("text/html; charset=utf-8"));
     static ScriptedAnswer neverAnswer();

@@ -3,6 +3,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "ViewControllers/MoreViewController.h"
+#include "support/HubDriver.h"
 #include "support/ScreenDriver.h"
 
 #include <QPushButton>
@@ -14,10 +15,7 @@ constexpr int kMoreTab = 3;
 
 bool MoreStage::launch(const QByteArray& versionAfterLogin, const QJsonObject& configuration)
 {
-    QJsonObject record{{"isUseServer", "1"}, {"isUnKeepPoint", "1"}};
-    for (auto it = configuration.begin(); it != configuration.end(); ++it)
-        record.insert(it.key(), it.value());
-    m_harness.answerConfiguration(record);
+    m_harness.answerConfiguration(HubConfig::merged({{{"isUseServer", "1"}, {"isUnKeepPoint", "1"}}, configuration}));
     m_harness.answerLogin(ScriptedAnswer::json(QByteArray(R"({"status":"1","UserId":"7"})")));
     m_harness.answerAfterLogin(ScriptedAnswer::json(versionAfterLogin));
     m_harness.launch();

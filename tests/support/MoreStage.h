@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QString>
-#include <QStringList>
 
 class MoreViewController;
 class NavigationController;

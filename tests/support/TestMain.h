@@ -11,17 +11,13 @@
 #include <QApplication>
 #include <QTest>
 
-// The entry point, with a statement that runs before the application object is made.
-#define TASKWALL_TEST_MAIN_WITH(TestClass, beforeApplication)                                      \
+#define TASKWALL_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char* argv[])                                                              \
     {                                                                                             \
         TestEnvironment::prepareProcess();                                                        \
-        beforeApplication;                                                                        \
         QApplication application(argc, argv);                                                     \
         TestClass testObject;                                                                     \
         const int status = QTest::qExec(&testObject, argc, argv);                                 \
         TestEnvironment::finishProcess();                                                         \
         return status;                                                                            \
     }
-
-#define TASKWALL_TEST_MAIN(TestClass) TASKWALL_TEST_MAIN_WITH(TestClass, (void)0)
